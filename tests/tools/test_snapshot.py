@@ -145,7 +145,7 @@ class GalleryTest(unittest.TestCase):
             with self.subTest(size=(width, height)):
                 with tempfile.TemporaryDirectory() as d:
                     png = os.path.join(d, "small.png")
-                    result = run("--width", str(width), "--height", str(height), "-o", png)
+                    result = run("--component", "gallery", "--width", str(width), "--height", str(height), "-o", png)
                     self.assertEqual(result.returncode, 0, result.stderr)
                     self.assertEqual(read_png(png).shape[:2], (height, width))
 
@@ -183,8 +183,8 @@ class ErrorTest(unittest.TestCase):
                 "missing state": ["--component", "editor", "--waves", WAVES, "--state", os.path.join(d, "none.state"),
                                   "-o", png, "--tree", tree],
                 "not a state": ["--component", "editor", "--waves", WAVES, "--state", not_a_state, "-o", png, "--tree", tree],
-                "no such folder": ["-o", os.path.join(d, "missing", "out.png")],
-                "tree folder missing": ["-o", png, "--tree", os.path.join(d, "missing", "out.json")],
+                "no such folder": ["--component", "gallery", "-o", os.path.join(d, "missing", "out.png")],
+                "tree folder missing": ["--component", "gallery", "-o", png, "--tree", os.path.join(d, "missing", "out.json")],
                 "tree is the image": ["-o", png, "--tree", png],
             }
             for name, args in cases.items():
