@@ -6,9 +6,17 @@ JOBS="${OSTREL_JOBS:-$(nproc)}"
 
 say() { echo "[ostrel] $*"; }
 
+# ccache, when the machine has it, keeps JUCE's objects between builds and between clones: paths
+# are hashed relative to the clone, so a fresh clone reuses what an earlier one compiled.
+LAUNCHER_ARGS=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
+  LAUNCHER_ARGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 configure_and_build() {
   say "configuring a Release build in $BUILD_DIR"
-  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "${LAUNCHER_ARGS[@]}" "$@" >/dev/null
   say "building with $JOBS jobs (the first build compiles JUCE: a few minutes)"
   cmake --build "$BUILD_DIR" -j "$JOBS"
 }

@@ -18,7 +18,7 @@ sanitizer_build() {   # dir, sanitizers, extra cmake args...
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     say "configuring $dir (clang 14, -fsanitize=$sanitize)"
     CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DOSTREL_SANITIZE="$sanitize" -DOSTREL_BUILD_BENCHMARKS=OFF "$@" >/dev/null
+      -DOSTREL_SANITIZE="$sanitize" -DOSTREL_BUILD_BENCHMARKS=OFF "${LAUNCHER_ARGS[@]}" "$@" >/dev/null
   fi
 }
 
