@@ -58,7 +58,7 @@ OstrelSynthAudioProcessor::OstrelSynthAudioProcessor()
 }
 
 OstrelSynthAudioProcessor::OstrelSynthAudioProcessor (const juce::File& waveFolder)
-    : OstrelSynthAudioProcessor (WaveLibrary::load (waveFolder))
+    : OstrelSynthAudioProcessor (WaveLibrary::shared (waveFolder))
 {
 }
 
