@@ -91,7 +91,7 @@ std::vector<float> sawCycle (int n)
     return cycleOf (n, [] (double p) { return (float) (2.0 * p - 1.0); });
 }
 
-static std::complex<double> dftBin (const float* cycle, int n, int k)
+std::complex<double> dftBin (const float* cycle, int n, int k)
 {
     std::complex<double> sum;
 

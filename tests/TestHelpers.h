@@ -5,6 +5,7 @@
 
 #include "SignalMeasures.h"
 
+#include <complex>
 #include <functional>
 #include <vector>
 
@@ -33,6 +34,10 @@ private:
 std::vector<float> cycleOf (int n, const std::function<float (double)>& shape);
 std::vector<float> sineCycle (int n = 1024, float amplitude = 1.0f, int harmonic = 1);
 std::vector<float> sawCycle (int n = 1024);
+
+/** Bin k of the discrete Fourier transform of n samples, unscaled, summed term by term in double
+    precision: the reference that faster transforms are checked against. */
+std::complex<double> dftBin (const float* cycle, int n, int k);
 
 /** Magnitude of harmonic k of one cycle held in n samples (DFT, amplitude-scaled: a unit sine gives 1). */
 double harmonicMagnitude (const float* cycle, int n, int k);

@@ -56,7 +56,7 @@ OstrelSynthAudioProcessor::OstrelSynthAudioProcessor()
 }
 
 OstrelSynthAudioProcessor::OstrelSynthAudioProcessor (const juce::File& waveFolder)
-    : OstrelSynthAudioProcessor (WaveLibrary::load (waveFolder))
+    : OstrelSynthAudioProcessor (WaveLibrary::shared (waveFolder))
 {
 }
 

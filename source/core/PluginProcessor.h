@@ -21,10 +21,11 @@ public:
     /** Plays the waves of the machine-wide "Waveform Files" folder. */
     OstrelSynthAudioProcessor();
 
-    /** Plays the waves of another folder (tests and the command-line renderer use this). */
+    /** Plays the waves of another folder (tests and the command-line renderer use this). Every
+        processor of the process reading the same folder plays from one shared library. */
     explicit OstrelSynthAudioProcessor (const juce::File& waveFolder);
 
-    /** Plays the waves of a library already loaded (shared between processors). */
+    /** Plays the waves of a library already loaded. */
     explicit OstrelSynthAudioProcessor (std::shared_ptr<const WaveLibrary> library);
 
     ~OstrelSynthAudioProcessor() override;

@@ -1,7 +1,64 @@
 #include "engine/WaveLibrary.h"
 #include "engine/WaveFileReader.h"
 
+#include <map>
+#include <mutex>
 #include <thread>
+
+namespace
+{
+/** The libraries in use in this process, by folder. An entry holds its library weakly, so the
+    tables go with their last user; its own mutex makes a second caller wait for the first one's
+    load rather than load the folder again. */
+class SharedLibraries
+{
+public:
+    std::shared_ptr<const WaveLibrary> acquire (const juce::File& folder)
+    {
+        const auto entry = entryFor (folder.getFullPathName());
+        const std::lock_guard<std::mutex> building (entry->mutex);
+
+        if (auto library = entry->library.lock())
+            return library;
+
+        auto library = WaveLibrary::load (folder);
+        entry->library = library;
+        return library;
+    }
+
+private:
+    struct Entry
+    {
+        std::mutex mutex;
+        std::weak_ptr<const WaveLibrary> library;
+    };
+
+    std::shared_ptr<Entry> entryFor (const juce::String& path)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+
+        // Forget folders nobody uses any more, unless someone is loading or waiting for one.
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->second.use_count() == 1 && it->second->library.expired() ? entries.erase (it) : std::next (it);
+
+        auto& entry = entries[path];
+
+        if (entry == nullptr)
+            entry = std::make_shared<Entry>();
+
+        return entry;
+    }
+
+    std::mutex mutex;
+    std::map<juce::String, std::shared_ptr<Entry>> entries;
+};
+} // namespace
+
+std::shared_ptr<const WaveLibrary> WaveLibrary::shared (const juce::File& folderToScan)
+{
+    static SharedLibraries libraries;
+    return libraries.acquire (folderToScan);
+}
 
 std::shared_ptr<const WaveLibrary> WaveLibrary::load (const juce::File& folderToScan)
 {

@@ -7,15 +7,23 @@
 #include <vector>
 
 /** Every wave of a "Waveform Files" folder: the folder is scanned once and each file is built into
-    shared band tables when a processor is created. The wave-type choices and the oscillators both
+    band tables, which every processor reading that folder shares. The wave-type choices and the oscillators both
     come from this one object, so they can never disagree.
 
     Built on the message thread; immutable afterwards, so the audio thread reads it freely. */
 class WaveLibrary
 {
 public:
-    /** Scans the folder and builds every file's tables. */
+    /** Scans the folder and builds every file's tables: a library of its own. */
     static std::shared_ptr<const WaveLibrary> load (const juce::File& folder);
+
+    /** The library of a folder, shared by everyone in the process who asks for the same folder:
+        every plug-in instance reading the machine-wide folder plays from one set of tables. The
+        first caller loads it on its own thread (callers asking meanwhile wait for that one load,
+        callers for other folders do not); it is released with its last holder, and a caller after
+        that reads the folder afresh, so files added since then appear. Any thread but the audio
+        thread. */
+    static std::shared_ptr<const WaveLibrary> shared (const juce::File& folder);
 
     /** An empty library: no file choices, only "Custom". */
     WaveLibrary() = default;

@@ -1,4 +1,5 @@
 #include "engine/WaveTableSet.h"
+#include "engine/CycleSpectrum.h"
 
 #include <cmath>
 
@@ -14,10 +15,9 @@ const juce::dsp::FFT& tableFft()
 }
 static_assert ((1 << fftOrder) == WaveTableSet::tableSize, "one FFT frame per table");
 
-/** The spectrum of one period of a cycle of any length, as tableSize complex bins. A cycle of a
-    different length is read with a transform of its own length (a power of two when it is one, a
-    direct transform otherwise), and its harmonics are then placed in the tableSize-point layout,
-    which resamples it without aliasing: harmonics the table cannot hold are dropped. */
+/** The spectrum of one period of a cycle of any length, as tableSize complex bins. A cycle of
+    another length is transformed at its own length and its harmonics placed in the tableSize-point
+    layout, which resamples it without aliasing: harmonics the table cannot hold are dropped. */
 std::vector<std::complex<float>> spectrumOf (const float* cycle, int numSamples)
 {
     constexpr int n = WaveTableSet::tableSize;
@@ -38,33 +38,10 @@ std::vector<std::complex<float>> spectrumOf (const float* cycle, int numSamples)
     // Other lengths: harmonics 1 to min(numSamples / 2, n / 2) - 1, scaled to the table's length.
     const auto scale = (float) n / (float) numSamples;
     const auto highest = juce::jmin (numSamples / 2, n / 2);
-    int fftLength = 1, order = 0;
+    const auto harmonics = CycleSpectrum::firstBins (cycle, numSamples, highest);
 
-    while (fftLength < numSamples) { fftLength <<= 1; ++order; }
-
-    if (fftLength == numSamples && order > 0)
-    {
-        juce::dsp::FFT fft (order);
-        std::vector<float> work ((size_t) fftLength * 2, 0.0f);
-        std::copy (cycle, cycle + numSamples, work.begin());
-        fft.performRealOnlyForwardTransform (work.data(), false);
-
-        for (int k = 1; k < highest; ++k)
-            bins[(size_t) k] = std::complex<float> (work[(size_t) (2 * k)], work[(size_t) (2 * k + 1)]) * scale;
-    }
-    else
-    {
-        for (int k = 1; k < highest; ++k)
-        {
-            std::complex<double> sum {};
-            const auto w = -2.0 * juce::MathConstants<double>::pi * k / numSamples;
-
-            for (int t = 0; t < numSamples; ++t)
-                sum += (double) cycle[t] * std::complex<double> (std::cos (w * t), std::sin (w * t));
-
-            bins[(size_t) k] = std::complex<float> ((float) sum.real(), (float) sum.imag()) * scale;
-        }
-    }
+    for (int k = 1; k < highest; ++k)
+        bins[(size_t) k] = harmonics[(size_t) k] * scale;
 
     return bins;
 }

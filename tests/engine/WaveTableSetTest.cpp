@@ -59,7 +59,7 @@ TEST (WaveTableSetTest, SilentSources)
 
 TEST (WaveTableSetTest, CyclesOfOtherLengthsAreResampledWithoutAliasing)
 {
-    for (int length : { 256, 600, 2048, 4096 })
+    for (int length : { 256, 600, 2048, 4095, 4096, 65535 })
     {
         SCOPED_TRACE ("length " + std::to_string (length));
         const auto source = cycleOf (length, [] (double p) { return (float) (0.8 * std::sin (2 * M_PI * p) + 0.2 * std::sin (2 * M_PI * 5 * p)); });

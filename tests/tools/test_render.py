@@ -3,6 +3,7 @@
 numpy by its pitch, level and length. Run by CTest with OSTREL_RENDER and OSTREL_WAVES set."""
 
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -145,6 +146,8 @@ class RenderTest(unittest.TestCase):
             ("not MIDI", [not_midi], "not a Standard MIDI File"),
             ("unknown parameter", [good, "--set", "NOPE=1"], "unknown parameter ID NOPE"),
             ("out of range", [good, "--set", "FILTER1CUTOFF=50000"], "out of range"),
+            ("just below a range", [good, "--set", "ENV1ATTACK=0.00099"], "out of range (0.001 to 2)"),
+            ("just above a printed end", [good, "--set", "LFO1PHASE=6.2832"], "out of range (0 to 6.28319)"),
             ("not a number", [good, "--set", "ENV1ATTACK=soon"], "not a number"),
             ("unknown source", [good, "--mod", "LFO9:OSC1PAN=0.5"], "unknown modulation source"),
             ("not a target", [good, "--mod", "lfo1:OSC1TYPE=0.5"], "not a modulation target"),
@@ -184,6 +187,27 @@ class RenderTest(unittest.TestCase):
         missing = subprocess.run([RENDER, "--list-parameters", "--waves", self.path("none")], capture_output=True, text=True, timeout=60)
         self.assertEqual(missing.returncode, 1)
         self.assertIn("does not exist", missing.stderr)
+
+    def test_every_value_the_parameter_list_prints_can_be_set(self):
+        listed = subprocess.run([RENDER, "--list-parameters", "--waves", WAVES], capture_output=True, text=True, timeout=60)
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        rows = [line.split("\t") for line in listed.stdout.splitlines()]
+        midi = self.path("short.mid")
+        write_midi(midi, [(0, mido.Message("note_on", channel=1, note=60)), (0.25, mido.Message("note_off", channel=1, note=60))])
+
+        # Every parameter at once at its lowest, highest and default value, exactly as printed.
+        for column, name in ((2, "lowest"), (3, "highest"), (4, "default")):
+            with self.subTest(name):
+                state = self.path(name + ".state")
+                settings = [arg for row in rows for arg in ("--set", f"{row[0]}={row[column]}")]
+                self.render(midi, self.path(name + ".wav"), "--tail", "0.05", "--save-state", state, *settings)
+                with open(state, "rb") as f:
+                    saved = dict(re.findall(r'id="(\w+)" value="([^"]+)"', f.read().decode("utf-8", "replace")))
+                # Parameters keep their values on a grid of steps of 0.001 or coarser, whose ends lie on
+                # it; 2 pi does not, and the phases keep 6.283 for it.
+                for row in rows:
+                    expected = float(row[column])
+                    self.assertAlmostEqual(float(saved[row[0]]), expected, delta=0.0005 + 1e-6 * abs(expected), msg=row[0])
 
     def test_help_explains_with_examples(self):
         result = subprocess.run([RENDER, "--help"], capture_output=True, text=True)

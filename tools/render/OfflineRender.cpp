@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace OfflineRender
 {
@@ -61,6 +62,27 @@ juce::Result applyState (OstrelSynthAudioProcessor& processor, const juce::File&
     return juce::Result::ok();
 }
 
+/** A value as this tool prints it, in the parameter list and in its messages: six significant
+    digits. */
+juce::String printed (float value)
+{
+    return juce::String (value);
+}
+
+/** The value --set gives a parameter, or nothing when its range does not hold it. A range holds
+    both its ends, and each end also as printed: 2 pi shows as 6.28319, a little above the float
+    the range ends at, and 0.001 as typed lies a little below the float 0.001f; both are that end. */
+std::optional<double> valueInRange (const juce::NormalisableRange<float>& range, double value)
+{
+    const auto lowest = std::min ((double) range.start, printed (range.start).getDoubleValue());
+    const auto highest = std::max ((double) range.end, printed (range.end).getDoubleValue());
+
+    if (value < lowest || value > highest)
+        return std::nullopt;
+
+    return juce::jlimit ((double) range.start, (double) range.end, value);
+}
+
 juce::Result applySetting (OstrelSynthAudioProcessor& processor, const RenderOptions::Setting& setting)
 {
     auto* parameter = processor.apvts.getParameter (setting.parameterId);
@@ -95,11 +117,13 @@ juce::Result applySetting (OstrelSynthAudioProcessor& processor, const RenderOpt
         return fail ("value " + setting.value.quoted() + " for " + setting.parameterId + " is not a number");
     }
 
-    if (value < range.start || value > range.end)
-        return fail ("value " + setting.value + " for " + setting.parameterId + " is out of range ("
-                     + juce::String (range.start) + " to " + juce::String (range.end) + ")");
+    const auto inRange = valueInRange (range, value);
 
-    ParameterValues::setReal (*parameter, (float) value);
+    if (! inRange.has_value())
+        return fail ("value " + setting.value + " for " + setting.parameterId + " is out of range ("
+                     + printed (range.start) + " to " + printed (range.end) + ")");
+
+    ParameterValues::setReal (*parameter, (float) *inRange);
     return juce::Result::ok();
 }
 
@@ -185,8 +209,8 @@ juce::Result listParameters (const RenderOptions& options, juce::String& listing
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
         {
             const auto& range = ranged->getNormalisableRange();
-            listing << ranged->getParameterID() << "\t" << ranged->getName (100) << "\t" << range.start << "\t"
-                    << range.end << "\t" << range.convertFrom0to1 (ranged->getDefaultValue()) << "\n";
+            listing << ranged->getParameterID() << "\t" << ranged->getName (100) << "\t" << printed (range.start) << "\t"
+                    << printed (range.end) << "\t" << printed (range.convertFrom0to1 (ranged->getDefaultValue())) << "\n";
         }
     }
 
