@@ -74,6 +74,8 @@ Synth::Synth (juce::AudioProcessorValueTreeState& tree, std::shared_ptr<const Wa
             modulation.addTarget (p);
 
     readParameters();
+    noteTracker.setListener (this);
+    noteTracker.setZoneLayout (getZoneLayout());
     clearVoices();
 
     for (int i = 0; i < numVoices; ++i)
@@ -89,6 +91,53 @@ Synth::~Synth()
     // Voices refer to the bundles and the store, so they go first.
     synthVoices.clear();
     clearVoices();
+}
+
+void Synth::setZoneLayout (juce::MPEZoneLayout newLayout)
+{
+    juce::MPESynthesiser::setZoneLayout (newLayout);
+    noteTracker.setZoneLayout (newLayout);
+}
+
+void Synth::enableLegacyMode (int pitchbendRange, juce::Range<int> channelRange)
+{
+    juce::MPESynthesiser::enableLegacyMode (pitchbendRange, channelRange);
+    noteTracker.enableLegacyMode (pitchbendRange, channelRange);
+}
+
+void Synth::setPressureTrackingMode (TrackingMode modeToUse)
+{
+    juce::MPESynthesiser::setPressureTrackingMode (modeToUse);
+    noteTracker.setPressureTrackingMode (modeToUse);
+}
+
+void Synth::setPitchbendTrackingMode (TrackingMode modeToUse)
+{
+    juce::MPESynthesiser::setPitchbendTrackingMode (modeToUse);
+    noteTracker.setPitchbendTrackingMode (modeToUse);
+}
+
+void Synth::setTimbreTrackingMode (TrackingMode modeToUse)
+{
+    juce::MPESynthesiser::setTimbreTrackingMode (modeToUse);
+    noteTracker.setTimbreTrackingMode (modeToUse);
+}
+
+void Synth::handleMidiEvent (const juce::MidiMessage& message)
+{
+    // What MPESynthesiser::handleMidiEvent does, with the tracker in place of JUCE's instrument.
+    if (message.isController())
+        handleController (message.getChannel(), message.getControllerNumber(), message.getControllerValue());
+    else if (message.isProgramChange())
+        handleProgramChange (message.getChannel(), message.getProgramChangeNumber());
+
+    noteTracker.processNextMidiEvent (message);
+}
+
+void Synth::turnOffAllVoices (bool allowTailOff)
+{
+    juce::MPESynthesiser::turnOffAllVoices (allowTailOff);
+    noteTracker.releaseAllNotes();
 }
 
 void Synth::readSettings() noexcept
