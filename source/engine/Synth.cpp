@@ -1,4 +1,5 @@
 #include "engine/Synth.h"
+#include "core/ParameterValues.h"
 #include "engine/SynthVoice.h"
 
 namespace
@@ -144,7 +145,7 @@ void Synth::readSettings() noexcept
 {
     modulation.readBases();
 
-    auto index = [] (const juce::RangedAudioParameter* p) { return juce::roundToInt (p->convertFrom0to1 (p->getValue())); };
+    auto index = [] (const juce::RangedAudioParameter* p) { return juce::roundToInt (ParameterValues::getReal (*p)); };
 
     for (size_t k = 0; k < (size_t) CONST::numOscillators; ++k)
     {
