@@ -62,6 +62,14 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
     diceButton.setTooltip ("Randomize");
     diceButton.onClick = [this] { randomiseParameters(); };
 
+    // Each part answers to its member name, for tools that look the window over.
+    for (auto [part, name] : std::initializer_list<std::pair<juce::Component*, const char*>> {
+             { &modMatrix, "modMatrix" }, { &mpeButton, "mpeButton" }, { &randomizeButton, "randomizeButton" },
+             { &tabbedADSR, "tabbedADSR" }, { &tabbedLFO, "tabbedLFO" }, { &tabbedOsc, "tabbedOsc" },
+             { &thumbnail, "thumbnail" }, { &tabbedFilter, "tabbedFilter" }, { &waveformDrawing, "waveformDrawing" },
+             { &diceButton, "diceButton" }, { &tooltipWindow, "tooltipWindow" } })
+        part->setComponentID (name);
+
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const auto limits = EditorLayout::sizeLimitsFor (display != nullptr ? display->userArea
                                                                         : juce::Rectangle<int> (EditorLayout::defaultWidth, EditorLayout::defaultHeight));
