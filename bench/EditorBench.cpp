@@ -1,6 +1,6 @@
 // What a full frame of the editor costs: the whole window at 1200 x 900 painted into an image with
 // JUCE's software renderer, as a host without a GPU context paints it. Run under a display
-// (xvfb-run -a build/bench/ostrel_bench --benchmark_filter=EditorPaint).
+// (xvfb-run -a build/bench/ostrel_bench --benchmark_filter=EditorPaint). ms_per_frame is CPU time.
 #include <benchmark/benchmark.h>
 
 #include "core/PluginProcessor.h"
@@ -18,7 +18,7 @@ void EditorPaint (benchmark::State& state)
         return;
     }
 
-    static juce::ScopedJuceInitialiser_GUI gui;
+    const juce::ScopedJuceInitialiser_GUI gui;
     OstrelSynthAudioProcessor processor { juce::File (OSTREL_FACTORY_WAVES_DIR) };
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
@@ -48,10 +48,12 @@ void EditorPaint (benchmark::State& state)
             benchmark::DoNotOptimize (image.getPixelAt (600, 450));
         }
 
+        // Per frame of this process's CPU time: on a machine shared with other work the wall-clock
+        // time (the benchmark's "Time" column) also counts the waits for a core.
         state.counters["ms_per_frame"] = benchmark::Counter ((double) state.iterations() * 1.0e-3,
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 }
 } // namespace
 
-BENCHMARK (EditorPaint)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (EditorPaint)->Unit (benchmark::kMillisecond);
