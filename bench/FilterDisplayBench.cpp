@@ -21,8 +21,6 @@ void FilterResponseRecompute (benchmark::State& state)
         benchmark::DoNotOptimize (response.getMagnitudes().data());
     }
 
-    state.counters["us_per_paint"] = benchmark::Counter ((double) state.iterations() * 1.0e-6,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (FilterResponseRecompute);
 
