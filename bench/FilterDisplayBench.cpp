@@ -20,7 +20,6 @@ void FilterResponseRecompute (benchmark::State& state)
         response.update (settings);
         benchmark::DoNotOptimize (response.getMagnitudes().data());
     }
-
 }
 BENCHMARK (FilterResponseRecompute);
 
