@@ -122,5 +122,7 @@ juce::String snapshotHelpText()
            "\n"
            "components:\n"
            "  gallery   every control in its states (the default)\n"
-           "  editor    the plug-in's editor, as the processor creates it\n";
+           "  editor    the plug-in's editor, as the processor creates it\n"
+           "  lfo       the LFO panel with its four tabs\n"
+           "  filter    the filter panel\n";
 }

@@ -8,7 +8,7 @@ namespace
 {
 // The Drive knob in the display's corner: this share of the display's smaller side, and never so
 // small that its dial and value box no longer fit.
-constexpr double driveShare = 0.42;
+constexpr double driveShare = 0.5;
 constexpr int smallestDrive = 44;
 constexpr int largestDrive = 72;
 } // namespace

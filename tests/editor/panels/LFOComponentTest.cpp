@@ -12,12 +12,7 @@ using namespace PanelTestSupport;
 
 namespace
 {
-LFOComponentParams lfoParams (int unit)
-{
-    auto id = [unit] (const juce::String& one) { return one.replaceCharacter ('1', (juce::juce_wchar) ('0' + unit)); };
-    return { id (CONST::LFO1_WAVE_ID), id (CONST::LFO1_FREQ_ID), id (CONST::LFO1_DEPTH_ID),
-             id (CONST::LFO1_PHASE_ID), id (CONST::LFO1_POLARITY_ID), unit - 1 };
-}
+LFOComponentParams lfoParams (int unit) { return LFOComponentParams::forIndex (unit - 1); }
 
 class LFOComponentTest : public ::testing::Test
 {
