@@ -32,7 +32,7 @@ juce::Result applyState (OstrelSynthAudioProcessor& processor, const juce::File&
 
 juce::Result run (const SnapshotOptions& options)
 {
-    const auto name = options.component.isEmpty() ? juce::String ("gallery") : options.component;
+    const auto name = options.component.isEmpty() ? juce::String ("editor") : options.component;
 
     if (name != "gallery" && name != "editor" && name != "lfo" && name != "filter")
         return fail ("unknown component " + name + " (gallery, editor, lfo or filter)");
