@@ -96,15 +96,14 @@ TEST_F (FilterComponentTest, TabSwitchTurnsTheFilterOnAndOff)
     EXPECT_EQ (tabs.getTabs().getTabNames()[0], "Filter 1");
     ASSERT_NE (dynamic_cast<FilterComponent*> (tabs.getTabs().getTabContentComponent (0)), nullptr);
 
-    auto* power = tabs.getPowerSwitch (0);
-    ASSERT_NE (power, nullptr);
-    EXPECT_EQ (power->getBounds().getWidth(), 25);
-    EXPECT_FALSE (power->getToggleState()) << "the filter starts off";
+    auto& power = tabs.getSwitch();
+    EXPECT_EQ (power.getBounds().getWidth(), 25);
+    EXPECT_FALSE (power.getToggleState()) << "the filter starts off";
 
-    click (*power);
+    click (power);
     EXPECT_EQ (real ("FILTER1BYPASS"), 1.0f);
 
     auto* parameter = processor.apvts.getParameter ("FILTER1BYPASS");
     parameter->setValueNotifyingHost (0.0f);
-    EXPECT_FALSE (power->getToggleState());
+    EXPECT_FALSE (power.getToggleState());
 }
