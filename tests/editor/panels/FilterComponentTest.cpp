@@ -4,6 +4,7 @@
 #include "TestHelpers.h"
 #include "core/PluginProcessor.h"
 #include "editor/panels/FilterComponent.h"
+#include "editor/panels/LFOComponent.h"
 #include "editor/panels/TabbedFilterComponent.h"
 
 using namespace PanelTestSupport;
@@ -106,4 +107,23 @@ TEST_F (FilterComponentTest, TabSwitchTurnsTheFilterOnAndOff)
     auto* parameter = processor.apvts.getParameter ("FILTER1BYPASS");
     parameter->setValueNotifyingHost (0.0f);
     EXPECT_FALSE (power.getToggleState());
+}
+
+TEST_F (FilterComponentTest, PanelsPaintAtAnySizeWithTheirControlsInside)
+{
+    FilterComponent filter (processor.apvts);
+    LFOComponent lfo (processor.apvts, processor, 44100.0, LFOComponentParams::forIndex (0), 0.25f);
+
+    for (auto [w, h] : { std::pair { 1, 1 }, { 10, 10 }, { 30, 30 }, { 45, 200 }, { 600, 35 }, { 2000, 1000 } })
+    {
+        for (juce::Component* panel : { static_cast<juce::Component*> (&filter), static_cast<juce::Component*> (&lfo) })
+        {
+            panel->setSize (w, h);
+            panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+
+            for (auto* child : panel->getChildren())
+                EXPECT_TRUE (child->getBounds().isEmpty() || panel->getLocalBounds().contains (child->getBounds()))
+                    << w << "x" << h << ": " << child->getName() << " " << child->getBounds().toString();
+        }
+    }
 }
