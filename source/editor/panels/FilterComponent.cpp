@@ -27,6 +27,11 @@ FilterComponent::FilterComponent (juce::AudioProcessorValueTreeState& t)
     follow (driveKnob, CONST::FILTER1_DRIVE_ID, driveAttachment);
     driveKnob.setTooltip ("Drive: how hard the sound is pushed into the filter");
     startTimer (sampleRateCheckMilliseconds);
+
+    // Each part answers to its member name, for tools that look the window over.
+    cutoffKnob.setComponentID ("cutoffKnob");
+    resonanceKnob.setComponentID ("resonanceKnob");
+    driveKnob.setComponentID ("driveKnob");
 }
 
 FilterComponent::~FilterComponent() = default;
