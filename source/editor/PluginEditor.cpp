@@ -26,7 +26,10 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
       modMatrix (p, p.apvts),
       adsrTabParams (makeAdsrTabParams()),
       tabbedADSR (p.apvts, adsrTabParams),
+      lfoTabParams (makeLfoTabParams()),
+      tabbedLFO (p.apvts, p, lfoTabParams),
       tabbedOsc (p, p.apvts),
+      tabbedFilter (p.apvts),
       waveformDrawing (p)
 {
     setLookAndFeel (&customLookAndFeel);
@@ -96,6 +99,12 @@ std::array<AdsrComponentParams, 4> OstrelSynthAudioProcessorEditor::makeAdsrTabP
 {
     return { AdsrComponentParams::forEnvelope (0), AdsrComponentParams::forEnvelope (1),
              AdsrComponentParams::forEnvelope (2), AdsrComponentParams::forEnvelope (3) };
+}
+
+std::array<LFOComponentParams, TabbedLFOComponent::numLFOs> OstrelSynthAudioProcessorEditor::makeLfoTabParams()
+{
+    return { LFOComponentParams::forIndex (0), LFOComponentParams::forIndex (1),
+             LFOComponentParams::forIndex (2), LFOComponentParams::forIndex (3) };
 }
 
 void OstrelSynthAudioProcessorEditor::paint (juce::Graphics& g)

@@ -9,6 +9,8 @@
 #include "panels/AdsrComponentParams.h"
 #include "panels/PanelPlaceholder.h"
 #include "panels/TabbedADSRComponent.h"
+#include "panels/TabbedFilterComponent.h"
+#include "panels/TabbedLFOComponent.h"
 #include "panels/TabbedOscComponent.h"
 #include "style/CustomLookAndFeel.h"
 
@@ -48,6 +50,7 @@ private:
     void timerCallback() override  { refreshOutput(); }
     void updateMpeLabel();
     static std::array<AdsrComponentParams, 4> makeAdsrTabParams();
+    static std::array<LFOComponentParams, TabbedLFOComponent::numLFOs> makeLfoTabParams();
 
     OstrelSynthAudioProcessor& processor;
 
@@ -61,10 +64,11 @@ public:
     juce::TextButton randomizeButton { "Randomize" };
     std::array<AdsrComponentParams, 4> adsrTabParams;
     TabbedADSRComponent tabbedADSR;
-    PanelPlaceholder tabbedLFO { "LFO" };
+    std::array<LFOComponentParams, TabbedLFOComponent::numLFOs> lfoTabParams;
+    TabbedLFOComponent tabbedLFO;
     TabbedOscComponent tabbedOsc;
     ThumbnailComponent thumbnail;
-    PanelPlaceholder tabbedFilter { "Filter" };
+    TabbedFilterComponent tabbedFilter;
     WaveformDrawingComponent waveformDrawing;
     DiceButton diceButton;
     juce::TooltipWindow tooltipWindow { this, 700 };
