@@ -3,6 +3,7 @@
 #include "ParameterText.h"
 #include "StateReader.h"
 #include "WaveFolder.h"
+#include "editor/PluginEditor.h"
 
 
 namespace
@@ -117,7 +118,7 @@ bool OstrelSynthAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* OstrelSynthAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OstrelSynthAudioProcessorEditor (*this);
 }
 
 bool OstrelSynthAudioProcessor::hasEditor() const { return true; }
