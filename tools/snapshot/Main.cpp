@@ -4,6 +4,8 @@
 #include "SnapshotWriter.h"
 #include "core/PluginProcessor.h"
 #include "core/StateReader.h"
+#include "editor/panels/TabbedFilterComponent.h"
+#include "editor/panels/TabbedLFOComponent.h"
 #include "style/CustomLookAndFeel.h"
 
 #include <iostream>
@@ -32,8 +34,8 @@ juce::Result run (const SnapshotOptions& options)
 {
     const auto name = options.component.isEmpty() ? juce::String ("editor") : options.component;
 
-    if (name != "gallery" && name != "editor")
-        return fail ("unknown component " + name + " (gallery or editor)");
+    if (name != "gallery" && name != "editor" && name != "lfo" && name != "filter")
+        return fail ("unknown component " + name + " (gallery, editor, lfo or filter)");
 
     if (options.waveFolder.has_value() && ! options.waveFolder->isDirectory())
         return fail ("waveform folder " + options.waveFolder->getFullPathName() + " does not exist");
@@ -49,7 +51,7 @@ juce::Result run (const SnapshotOptions& options)
     std::unique_ptr<OstrelSynthAudioProcessor> processor;
     std::unique_ptr<juce::Component> root;
 
-    if (name == "editor")
+    if (name != "gallery")
     {
         processor = options.waveFolder.has_value() ? std::make_unique<OstrelSynthAudioProcessor> (*options.waveFolder)
                                                    : std::make_unique<OstrelSynthAudioProcessor>();
@@ -58,7 +60,14 @@ juce::Result run (const SnapshotOptions& options)
             if (auto r = applyState (*processor, *options.stateFile); r.failed())
                 return r;
 
-        root.reset (processor->createEditor());
+        if (name == "lfo")
+            root = std::make_unique<TabbedLFOComponent> (processor->apvts, *processor, std::array<LFOComponentParams, 4> {
+                LFOComponentParams::forIndex (0), LFOComponentParams::forIndex (1),
+                LFOComponentParams::forIndex (2), LFOComponentParams::forIndex (3) });
+        else if (name == "filter")
+            root = std::make_unique<TabbedFilterComponent> (processor->apvts);
+        else
+            root.reset (processor->createEditor());
 
         if (root == nullptr)
             return fail ("the processor made no editor");

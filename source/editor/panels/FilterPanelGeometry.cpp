@@ -1,0 +1,71 @@
+#include "FilterPanelGeometry.h"
+
+#include <cmath>
+
+namespace FilterPanelGeometry
+{
+namespace
+{
+// The Drive knob in the display's corner: this share of the display's smaller side, and never so
+// small that its dial and value box no longer fit.
+constexpr double driveShare = 0.5;
+constexpr int smallestDrive = 44;
+constexpr int largestDrive = 72;
+} // namespace
+
+Layout layout (int width, int height)
+{
+    const auto innerWidth = juce::jmax (0, width - 40);
+    const auto innerHeight = juce::jmax (0, height - 40);
+
+    const auto graphWidth = juce::jmin ((int) std::trunc (innerWidth / 3.0), innerWidth);
+    const auto rest = innerWidth - graphWidth;
+    const auto half = juce::jmin (rest / 2, rest);
+
+    Layout result;
+    result.resonance = { graphWidth + 20, 20, rest - half, innerHeight };
+    result.cutoff = { graphWidth + 20 + rest - half, 20, half, innerHeight };
+
+    const auto displayWidth = juce::jmin (juce::jmax (width - 30, 0), (int) std::trunc (width / 3.0));
+    const auto displayHeight = juce::jmax (height - 30, 0);
+    result.display = { 15, 15, displayWidth, displayHeight };
+
+    const auto driveSize = juce::jmin (largestDrive, (int) std::trunc (juce::jmin (displayWidth, displayHeight) * driveShare));
+
+    // The display reaches a little into the Resonance knob's empty left margin; the Drive knob
+    // stops short of that knob's bounds so that each keeps its own mouse area.
+    const auto driveRight = juce::jmin (result.display.getRight() - 2, result.resonance.getX());
+
+    if (driveSize >= smallestDrive && driveRight - driveSize >= result.display.getX())
+        result.drive = { driveRight - driveSize, result.display.getY() + 2, driveSize, driveSize };
+
+    return result;
+}
+
+float levelToY (float magnitude, juce::Rectangle<int> display)
+{
+    const auto decibels = juce::Decibels::gainToDecibels (magnitude, -100.0f);
+    const auto top = (float) display.getY();
+    const auto bottom = (float) display.getBottom();
+    return bottom + (decibels - bottomDecibels) * (top - bottom) / (topDecibels - bottomDecibels);
+}
+
+std::vector<juce::Point<float>> curvePoints (juce::Rectangle<int> display, const float* magnitudes, int numBins)
+{
+    std::vector<juce::Point<float>> points;
+    points.reserve ((size_t) juce::jmax (numBins, 0));
+
+    const auto left = (float) display.getX();
+    const auto right = (float) display.getRight();
+    const auto top = (float) display.getY();
+    const auto bottom = (float) display.getBottom();
+
+    for (int i = 0; i < numBins; ++i)
+    {
+        const auto x = left + (float) i * (right - left) / (float) numBins;
+        points.emplace_back (juce::jlimit (left, right, x), juce::jlimit (top, bottom, levelToY (magnitudes[i], display)));
+    }
+
+    return points;
+}
+} // namespace FilterPanelGeometry
