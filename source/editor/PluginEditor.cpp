@@ -28,6 +28,16 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
       tabbedOsc (p, p.apvts)
 {
     setLookAndFeel (&customLookAndFeel);
+
+    // The window's look is the default before anything is laid out: the panels' tab bars measure
+    // their texts when they first get their size, and typefaces looked up so far came from the look
+    // that was the default then (JUCE's own, when a window has no editor yet or its editor just
+    // closed). Measured in one typeface and drawn in another, the tabs would jump to new widths
+    // at the first click on a tab, and an editor opened a second time would draw its tab texts in
+    // another typeface.
+    juce::LookAndFeel::setDefaultLookAndFeel (&customLookAndFeel);
+    juce::Typeface::clearTypefaceCache();
+
     setSize (EditorLayout::defaultWidth, EditorLayout::defaultHeight);
     startTimer (refreshMilliseconds);
 
@@ -56,7 +66,6 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
     addAndMakeVisible (modMatrix);
 
     tooltipWindow.setLookAndFeel (&customLookAndFeel);
-    juce::LookAndFeel::setDefaultLookAndFeel (&customLookAndFeel);
 
     addAndMakeVisible (diceButton);
     diceButton.setTooltip ("Randomize");
