@@ -57,7 +57,7 @@ juce::var describeMenu (const juce::PopupMenu& menu, juce::LookAndFeel& look, co
     return juce::var (o);
 }
 
-void describeSlider (juce::DynamicObject& o, const juce::Slider& s)
+void describeSlider (juce::DynamicObject& o, juce::Slider& s)
 {
     o.setProperty ("value", s.getValue());
     o.setProperty ("minimum", s.getMinimum());
@@ -120,6 +120,18 @@ void add (juce::Array<juce::var>& out, juce::Component& root, juce::Component& c
     else if (auto* s = dynamic_cast<juce::Slider*> (&c))
     {
         describeSlider (*o, *s);
+    }
+    else if (auto* table = dynamic_cast<juce::TableListBox*> (&c))
+    {
+        auto& header = table->getHeader();
+        juce::Array<juce::var> columns;
+
+        for (int i = 0; i < header.getNumColumns (true); ++i)
+            columns.add (header.getColumnPosition (i).getX());
+
+        o->setProperty ("rowHeight", table->getRowHeight());
+        o->setProperty ("headerHeight", header.getHeight());
+        o->setProperty ("columns", columns);
     }
 
     if (auto* tip = dynamic_cast<juce::TooltipClient*> (&c))
