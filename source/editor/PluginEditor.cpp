@@ -18,6 +18,20 @@ bool sameContent (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<flo
 
     return true;
 }
+
+/** The screen area the editor may fill. In the standalone app the editor sits in JUCE's own window,
+    inside its 4-pixel resizable border and below its 26-pixel title bar: the whole window, not just
+    the editor, must fit the screen, or its title bar and resize corner end up out of reach. */
+juce::Rectangle<int> areaForEditor (const juce::AudioProcessor& processor, juce::Rectangle<int> userArea)
+{
+    constexpr int windowBorder = 4, titleBarHeight = 26;
+
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return userArea;
+
+    return userArea.withTrimmedLeft (windowBorder).withTrimmedRight (windowBorder)
+                   .withTrimmedTop (windowBorder + titleBarHeight).withTrimmedBottom (windowBorder);
+}
 } // namespace
 
 OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAudioProcessor& p)
@@ -80,7 +94,7 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
         part->setComponentID (name);
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    const auto limits = EditorLayout::sizeLimitsFor (display != nullptr ? display->userArea
+    const auto limits = EditorLayout::sizeLimitsFor (display != nullptr ? areaForEditor (p, display->userArea)
                                                                         : juce::Rectangle<int> (EditorLayout::defaultWidth, EditorLayout::defaultHeight));
     setResizable (true, true);
     setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
