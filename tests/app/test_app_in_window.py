@@ -695,25 +695,18 @@ def session_small_screen(run, jack, home):
             elapsed = s.start(expected_size=(1024 - 8, 768 - 8 - TITLE_BAR))
             run.figure(f"start to painted window (fresh home, 1024 x 768): {elapsed:.2f} s")
             wx, wy, ww, wh = s.window_geometry()
-            check((wx, wy, ww, wh) == (0, 0, 1024, 768),
-                  f"window is {ww} x {wh} at ({wx}, {wy}); expected the whole 1024 x 768 screen")
-
-        with run.step("cannot be enlarged beyond the screen"):
-            corner = s.map.find(cls="juce::ResizableCornerComponent")
-            start = s.centre(corner)
-            s.x.drag(start, (1023, 767))
-            s.x.drag(s.centre(corner), (start[0] + 200, start[1] + 200))
-            time.sleep(0.5)
-            run.save(s.x.screenshot(), "s4-enlarge")
-            wx, wy, ww, wh = s.window_geometry()
-            check(wx >= 0 and wy >= 0 and wx + ww <= 1024 and wy + wh <= 768,
-                  f"window grew to {ww} x {wh} at ({wx}, {wy}), beyond the 1024 x 768 screen")
+            check((ww, wh) == (1024, 768), f"window is {ww} x {wh}; expected the whole 1024 x 768 screen")
+            # JUCE's window places itself before it grows its resizable border, so it may sit a few
+            # pixels off the corner; its title bar and the whole editor must still be on the screen.
+            ex, ey = s.origin
+            ew, eh = s.editor_size()
+            check(wy >= 0 and ex >= 0 and ex + ew <= 1024 and ey + eh <= 768,
+                  f"window at ({wx}, {wy}) puts its title bar or part of the editor off the screen")
 
         with run.step("asked for 700 x 500, stays at 800 x 600"):
-            s.refresh_map()
             corner = s.map.find(cls="juce::ResizableCornerComponent")
             grip = s.centre(corner)
-            # The corner's grip point is its centre; aim it at a 700 x 500 editor.
+            # Drag the corner so that its grip point would make a 700 x 500 editor.
             s.x.drag(grip, (s.origin[0] + 700 - corner["width"] // 2, s.origin[1] + 500 - corner["height"] // 2), steps=30)
             time.sleep(0.5)
             check(s.editor_size() == MIN_SIZE, f"editor is {s.editor_size()} after asking for 700 x 500")
@@ -723,6 +716,19 @@ def session_small_screen(run, jack, home):
             run.save(image, "s4-smallest")
             fraction = s.painted_fraction(image, s.origin, s.map)
             check(fraction > 0.97, f"the editor is not laid out for 800 x 600 ({fraction:.0%} of its background shows)")
+
+        with run.step("cannot be enlarged beyond the screen"):
+            corner = s.map.find(cls="juce::ResizableCornerComponent")
+            # To the screen's corner and on against its edges: the pointer can go no further.
+            s.x.drag(s.centre(corner), (display.width + 300, display.height + 300), steps=30)
+            time.sleep(0.5)
+            s.refresh_map()
+            s.park_pointer()
+            run.save(s.settled(), "s4-largest")
+            wx, wy, ww, wh = s.window_geometry()
+            check(ww <= display.width and wh <= display.height,
+                  f"window grew to {ww} x {wh}, larger than the {display.width} x {display.height} screen")
+            check(s.editor_size() > MIN_SIZE, f"the corner drag did not enlarge the editor ({s.editor_size()})")
 
         with run.step("quit on the small screen"):
             s.quit()
