@@ -6,6 +6,22 @@
 #   bench/editor_cpu.sh [--jack] [path to the standalone app]
 set -euo pipefail
 
+if [ "${1:-}" = "--on-display" ]; then   # the part that runs on the virtual display
+  app="$2" home="$3"
+  HOME="$home" "$app" >/dev/null 2>&1 &
+  pid=$!
+  sleep "${SETTLE_SECONDS:-6}"
+  clk=$(getconf CLK_TCK)
+  ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+  t0=$(date +%s.%N); a0=$(ticks)
+  sleep 10
+  t1=$(date +%s.%N); a1=$(ticks)
+  awk -v a="$((a1 - a0))" -v c="$clk" -v t0="$t0" -v t1="$t1" \
+      'BEGIN { printf "editor open, app CPU over %.1f s: %.2f %% of one core\n", t1 - t0, 100 * a / c / (t1 - t0) }'
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  exit 0
+fi
+
 jack=0
 [ "${1:-}" = "--jack" ] && { jack=1; shift; }
 app="${1:-build/source/OstrelSynth_artefacts/Release/Standalone/OstrelSynth}"
@@ -13,28 +29,13 @@ app="${1:-build/source/OstrelSynth_artefacts/Release/Standalone/OstrelSynth}"
 app="$(cd "$(dirname "$app")" && pwd)/$(basename "$app")"
 
 home="$(mktemp -d)"
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$home"' EXIT
-
-measure() {
-  HOME="$home" "$app" >/dev/null 2>&1 &
-  local pid=$!
-  sleep "${SETTLE_SECONDS:-6}"
-  local clk; clk=$(getconf CLK_TCK)
-  read_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-  local t0 a0; t0=$(date +%s.%N); a0=$(read_ticks)
-  sleep 10
-  local t1 a1; t1=$(date +%s.%N); a1=$(read_ticks)
-  awk -v a="$((a1 - a0))" -v c="$clk" -v t0="$t0" -v t1="$t1" \
-      'BEGIN { printf "editor open, app CPU over %.1f s: %.2f %% of one core\n", t1 - t0, 100 * a / c / (t1 - t0) }'
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-}
+jackpid=""
+trap '[ -n "$jackpid" ] && kill "$jackpid" 2>/dev/null; rm -rf "$home"' EXIT
 
 if [ "$jack" = 1 ]; then
-  export JACK_NO_AUDIO_RESERVATION=1
-  jackd --no-realtime -d dummy -r 48000 -p 512 >/dev/null 2>&1 &
+  HOME="$home" jackd --no-realtime -d dummy -r 48000 -p 512 >/dev/null 2>&1 &
+  jackpid=$!
   sleep 2
 fi
 
-export -f measure
-export app home
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c measure
+xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --on-display "$app" "$home"
