@@ -44,3 +44,40 @@ void FilterCurvePoints (benchmark::State& state)
 }
 BENCHMARK (FilterCurvePoints);
 } // namespace
+
+#include "core/PluginProcessor.h"
+#include "editor/panels/FilterComponent.h"
+
+namespace
+{
+/** A whole paint of the filter panel at its size in the default window, into an image with JUCE's
+    software renderer: with the cutoff knob turning (the response recomputed at every paint) and
+    with nothing changed (the cached curve redrawn). */
+void FilterPanelPaint (benchmark::State& state)
+{
+    // Scoped to the run: JUCE shuts down before the program's exit handlers, which it cannot outlive.
+    juce::ScopedJuceInitialiser_GUI gui;
+    const bool turning = state.range (0) != 0;
+
+    OstrelSynthAudioProcessor processor { juce::File (OSTREL_FACTORY_WAVES_DIR) };
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    FilterComponent panel (processor.apvts);
+    panel.setSize (438, 147);
+
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
+    int step = 0;
+
+    for (auto _ : state)
+    {
+        if (turning)
+            panel.getCutoffKnob().slider.setValue (200.0 + (step++ % 97) * 100.0, juce::sendNotificationSync);
+
+        juce::Graphics g (image);
+        panel.paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (image.getPixelAt (60, 60));
+    }
+
+    state.SetLabel (turning ? "cutoff turning" : "unchanged");
+}
+BENCHMARK (FilterPanelPaint)->Arg (1)->Arg (0)->Unit (benchmark::kMicrosecond);
+} // namespace

@@ -39,7 +39,10 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
       processor (p),
       adsrTabParams (makeAdsrTabParams()),
       tabbedADSR (p.apvts, adsrTabParams),
-      tabbedOsc (p, p.apvts)
+      lfoTabParams (makeLfoTabParams()),
+      tabbedLFO (p.apvts, p, lfoTabParams),
+      tabbedOsc (p, p.apvts),
+      tabbedFilter (p.apvts)
 {
     setLookAndFeel (&customLookAndFeel);
 
@@ -117,6 +120,12 @@ std::array<AdsrComponentParams, 4> OstrelSynthAudioProcessorEditor::makeAdsrTabP
 {
     return { AdsrComponentParams::forEnvelope (0), AdsrComponentParams::forEnvelope (1),
              AdsrComponentParams::forEnvelope (2), AdsrComponentParams::forEnvelope (3) };
+}
+
+std::array<LFOComponentParams, TabbedLFOComponent::numLFOs> OstrelSynthAudioProcessorEditor::makeLfoTabParams()
+{
+    return { LFOComponentParams::forIndex (0), LFOComponentParams::forIndex (1),
+             LFOComponentParams::forIndex (2), LFOComponentParams::forIndex (3) };
 }
 
 void OstrelSynthAudioProcessorEditor::paint (juce::Graphics& g)

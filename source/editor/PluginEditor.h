@@ -7,6 +7,8 @@
 #include "panels/AdsrComponentParams.h"
 #include "panels/PanelPlaceholder.h"
 #include "panels/TabbedADSRComponent.h"
+#include "panels/TabbedFilterComponent.h"
+#include "panels/TabbedLFOComponent.h"
 #include "panels/TabbedOscComponent.h"
 #include "style/CustomLookAndFeel.h"
 
@@ -46,6 +48,7 @@ private:
     void timerCallback() override  { refreshOutput(); }
     void updateMpeLabel();
     static std::array<AdsrComponentParams, 4> makeAdsrTabParams();
+    static std::array<LFOComponentParams, TabbedLFOComponent::numLFOs> makeLfoTabParams();
 
     OstrelSynthAudioProcessor& processor;
 
@@ -59,10 +62,11 @@ public:
     juce::TextButton randomizeButton { "Randomize" };
     std::array<AdsrComponentParams, 4> adsrTabParams;
     TabbedADSRComponent tabbedADSR;
-    PanelPlaceholder tabbedLFO { "LFO" };
+    std::array<LFOComponentParams, TabbedLFOComponent::numLFOs> lfoTabParams;
+    TabbedLFOComponent tabbedLFO;
     TabbedOscComponent tabbedOsc;
     ThumbnailComponent thumbnail;
-    PanelPlaceholder tabbedFilter { "Filter" };
+    TabbedFilterComponent tabbedFilter;
     PanelPlaceholder waveformDrawing { "Custom Waveform" };
     DiceButton diceButton;
     juce::TooltipWindow tooltipWindow { this, 700 };

@@ -163,6 +163,63 @@ class EditorTest(unittest.TestCase):
             self.assertEqual((root["x"], root["y"], root["width"], root["height"]), (0, 0, 800, 600))
 
 
+class PanelsTest(unittest.TestCase):
+    """The LFO and filter panels on their own, at their size in the default window and in the
+    smallest one, and in the editor."""
+
+    def snapshot(self, component, width, height, *extra):
+        with tempfile.TemporaryDirectory() as d:
+            png, tree = os.path.join(d, "panel.png"), os.path.join(d, "panel.json")
+            result = run("--component", component, "--waves", WAVES, "--width", str(width), "--height", str(height),
+                         "-o", png, "--tree", tree, *extra)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(tree) as f:
+                return read_png(png), json.load(f)
+
+    def assertInside(self, part, width, height):
+        self.assertTrue(part["visible"], part)
+        self.assertGreater(part["width"], 0, part)
+        self.assertGreaterEqual(part["x"], 0, part)
+        self.assertLessEqual(part["x"] + part["width"], width, part)
+        self.assertLessEqual(part["y"] + part["height"], height, part)
+
+    def test_lfo_panel_shows_its_tabs_and_controls(self):
+        for width, height in [(440, 178), (280, 111)]:
+            with self.subTest(size=(width, height)):
+                image, tree = self.snapshot("lfo", width, height)
+                self.assertEqual(image.shape[:2], (height, width))
+                by_id = {c["id"]: c for c in tree if c["id"] and c["visible"]}
+                for name in ["waveChooser", "frequencyKnob", "depthKnob", "phaseKnob", "polaritySwitch"]:
+                    self.assertInside(by_id[name], width, height)
+                self.assertEqual(by_id["waveChooser"]["text"], "sine")
+                self.assertEqual(by_id["polaritySwitch"]["text"], "Unipolar")
+                tabs = sorted(c["text"] for c in tree if c["class"] == "juce::TabBarButton")
+                self.assertEqual(tabs, ["LFO 1", "LFO 2", "LFO 3", "LFO 4"])
+
+    def test_filter_panel_shows_its_knobs_and_display(self):
+        for width, height, drive_shown in [(440, 178, True), (280, 110, False)]:
+            with self.subTest(size=(width, height)):
+                image, tree = self.snapshot("filter", width, height)
+                by_id = {c["id"]: c for c in tree if c["id"]}
+                for name in ["cutoffKnob", "resonanceKnob"]:
+                    self.assertInside(by_id[name], width, height)
+                self.assertEqual(by_id["driveKnob"]["width"] > 0, drive_shown)
+                panel = next(c for c in tree if c["class"] == "FilterComponent")
+                # Just inside the display's top-left corner, above the curve: its near-grey charcoal.
+                r, g, b = image[panel["y"] + 18, panel["x"] + 18, :3].astype(int)
+                self.assertLess(max(r, g, b) - min(r, g, b), 6)
+                self.assertLess(max(r, g, b), 90)
+
+    def test_editor_holds_both_panels(self):
+        _, tree = self.snapshot("editor", 1200, 900)
+        by_id = {c["id"]: c for c in tree if c["id"]}
+        self.assertEqual((by_id["tabbedFilter"]["x"], by_id["tabbedFilter"]["y"]), (20, 504))
+        self.assertEqual((by_id["tabbedLFO"]["x"], by_id["tabbedLFO"]["y"]), (20, 702))
+        classes = [c["class"] for c in tree if c["visible"]]
+        self.assertIn("FilterComponent", classes)
+        self.assertIn("LFOComponent", classes)
+
+
 class ErrorTest(unittest.TestCase):
     def test_errors_are_one_line_with_no_file_left(self):
         with tempfile.TemporaryDirectory() as d:

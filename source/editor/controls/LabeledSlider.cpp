@@ -26,14 +26,8 @@ LabeledSlider::LabeledSlider (const juce::String& labelText)
 
 LabeledSlider::~LabeledSlider()
 {
+    // The slider and label go before the look and feel they use: they are declared after it.
     slider.removeComponentListener (&valueBoxKeeper);
-
-    if (auto* box = getValueBox())
-        box->setLookAndFeel (nullptr);
-
-    label.setLookAndFeel (nullptr);
-    slider.setLookAndFeel (nullptr);
-    popupMenu.setLookAndFeel (nullptr);
 }
 
 juce::Component* LabeledSlider::getValueBox() const

@@ -4,6 +4,11 @@
 #include "style/FrameGeometry.h"
 #include "style/TavikColours.h"
 
+namespace
+{
+constexpr int sampleRateCheckMilliseconds = 500;
+} // namespace
+
 FilterComponent::FilterComponent (juce::AudioProcessorValueTreeState& t)
     : tree (t)
 {
@@ -21,6 +26,25 @@ FilterComponent::FilterComponent (juce::AudioProcessorValueTreeState& t)
     follow (resonanceKnob, CONST::FILTER1_RES_ID, resonanceAttachment);
     follow (driveKnob, CONST::FILTER1_DRIVE_ID, driveAttachment);
     driveKnob.setTooltip ("Drive: how hard the sound is pushed into the filter");
+    startTimer (sampleRateCheckMilliseconds);
+
+    // Each part answers to its member name, for tools that look the window over.
+    cutoffKnob.setComponentID ("cutoffKnob");
+    resonanceKnob.setComponentID ("resonanceKnob");
+    driveKnob.setComponentID ("driveKnob");
+}
+
+FilterComponent::~FilterComponent() = default;
+
+void FilterComponent::timerCallback()
+{
+    auto rate = tree.processor.getSampleRate();
+
+    if (! (rate > 0.0))
+        rate = FilterResponse::fallbackSampleRate;
+
+    if (rate != response.getSettings().sampleRate)
+        repaint (layout.display);
 }
 
 FilterResponse::Settings FilterComponent::currentSettings() const

@@ -10,11 +10,14 @@
     a small "Drive" knob in the display's empty top-right corner, and the "Resonance" and "Cutoff"
     knobs. The display draws what the voices' filter does at the current cutoff, resonance and drive
     and the processor's sample rate; it is recomputed only when one of these or the size changed.
+    A slow timer notices a new sample rate (another audio device), which no knob reports.
     Message thread. */
-class FilterComponent : public juce::Component
+class FilterComponent : public juce::Component,
+                        private juce::Timer
 {
 public:
     explicit FilterComponent (juce::AudioProcessorValueTreeState& tree);
+    ~FilterComponent() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -30,6 +33,7 @@ public:
     int getResponseComputations() const noexcept  { return responseComputations; }
 
 private:
+    void timerCallback() override;
     FilterResponse::Settings currentSettings() const;
     void updateCurve();
     void drawFrame (juce::Graphics&) const;

@@ -55,6 +55,12 @@ LFOComponent::LFOComponent (juce::AudioProcessorValueTreeState& tree, OstrelSynt
     // Runs after the attachment has stored a click, and whenever the attachment follows the
     // parameter (automation, a restored state).
     polaritySwitch.onClick = [this] { updatePolarityText(); };
+
+    // Each part answers to its member name, for tools that look the window over.
+    for (auto [part, name] : std::initializer_list<std::pair<juce::Component*, const char*>> {
+             { &waveChooser, "waveChooser" }, { &frequencyKnob, "frequencyKnob" }, { &depthKnob, "depthKnob" },
+             { &phaseKnob, "phaseKnob" }, { &polaritySwitch, "polaritySwitch" } })
+        part->setComponentID (name);
 }
 
 LFOComponent::~LFOComponent()

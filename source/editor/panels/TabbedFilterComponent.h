@@ -3,29 +3,26 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <memory>
 
-#include "style/CustomLookAndFeel.h"
+#include "editor/panels/TabbedPanel.h"
 
-/** The filter panel: one tab, "Filter 1", whose on/off switch sits before its text, showing a
-    FilterComponent (deleted by the tabbed component). Message thread. */
-class TabbedFilterComponent : public juce::Component
+class FilterComponent;
+
+/** The filter panel group: one tab, "Filter 1", with the filter's on/off switch before its text,
+    showing the filter panel. Message thread. */
+class TabbedFilterComponent : public TabbedPanel
 {
 public:
     explicit TabbedFilterComponent (juce::AudioProcessorValueTreeState& tree);
     ~TabbedFilterComponent() override;
 
-    void paint (juce::Graphics&) override;
-    void resized() override;
-
-    juce::TabbedComponent& getTabs() noexcept  { return tabs; }
-
-    /** The tab's on/off switch, attached to the filter's on switch. */
-    juce::ToggleButton* getPowerSwitch (int tab) const;
+    FilterComponent& getPanel();
+    juce::ToggleButton& getSwitch();
 
 private:
-    CustomLookAndFeel lookAndFeel;
-    juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 4> powerAttachments;
+    // One slot per tab the group could hold; the voices have one filter, so one tab.
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 4> switchAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TabbedFilterComponent)
 };

@@ -5,18 +5,15 @@
 #include "style/TavikColours.h"
 
 TabbedLFOComponent::TabbedLFOComponent (juce::AudioProcessorValueTreeState& tree, OstrelSynthAudioProcessor& processor,
-                                        std::array<LFOComponentParams, 4> params)
+                                        std::array<LFOComponentParams, numLFOs> params)
 {
-    addAndMakeVisible (tabs);
-    addMouseListener (&tabs, false);
-
     const auto tabColour = TavikColours::juneBud.withMultipliedSaturation (0.5f);
 
     for (size_t i = 0; i < params.size(); ++i)
     {
         const auto hue = hueOffsets[i];
-        tabs.addTab ("LFO " + juce::String ((int) i + 1), tabColour.withRotatedHue (hue),
-                     new LFOComponent (tree, processor, processor.getSampleRate(), params[i], hue), true);
+        getTabs().addTab ("LFO " + juce::String ((int) i + 1), tabColour.withRotatedHue (hue),
+                          new LFOComponent (tree, processor, processor.getSampleRate(), params[i], hue), true);
     }
 
     setOpaque (true);
@@ -24,15 +21,7 @@ TabbedLFOComponent::TabbedLFOComponent (juce::AudioProcessorValueTreeState& tree
 
 TabbedLFOComponent::~TabbedLFOComponent() = default;
 
-void TabbedLFOComponent::paint (juce::Graphics& g)
+LFOComponent& TabbedLFOComponent::getPanel (int index)
 {
-    g.fillAll (TavikColours::pistachio);
-    g.setColour (TavikColours::charcoal);
-    g.drawRect (getLocalBounds(), 1);
-}
-
-void TabbedLFOComponent::resized()
-{
-    tabs.setBounds (getLocalBounds());
-    tabs.getTabbedButtonBar().resized();
+    return *dynamic_cast<LFOComponent*> (getTabs().getTabContentComponent (index));
 }

@@ -87,6 +87,30 @@ TEST (LabeledSlider, HoverTurnsTheLabelIntoTheValueBoxWithoutFlicker)
     EXPECT_EQ (k.labelVisibilityChanges, 2);
 }
 
+TEST (LabeledSlider, HoverInARealWindowWithoutFlicker)
+{
+    // The same path with JUCE's own mouse dispatch: enter and exit events reach the knob through
+    // its listeners on the label, the dial and the value box.
+    KnobInPanel k;
+    WindowMouse mouse (k.panel);
+    const auto inPanel = [&] (juce::Component& c, juce::Point<int> p) { return k.panel.getLocalPoint (&c, p).toFloat(); };
+
+    mouse.move ({ 5.0f, 5.0f });
+    mouse.move (inPanel (k.knob.label, k.knob.label.getLocalBounds().getCentre()));
+    EXPECT_TRUE (k.knob.isValueBoxShown());
+    EXPECT_EQ (k.labelVisibilityChanges, 1);
+
+    for (int y = 80; y >= 20; y -= 10)   // up across the value box onto the dial
+        mouse.move (inPanel (k.knob, { 40, y }));
+    EXPECT_TRUE (k.knob.isValueBoxShown());
+    EXPECT_EQ (k.labelVisibilityChanges, 1);
+
+    mouse.move ({ 250.0f, 150.0f });
+    EXPECT_FALSE (k.knob.isValueBoxShown());
+    EXPECT_TRUE (k.knob.label.isVisible());
+    EXPECT_EQ (k.labelVisibilityChanges, 2);
+}
+
 TEST (LabeledSlider, RebuiltValueBoxKeepsTheHoverStateAndTooltip)
 {
     // A panel setting its own look and feel makes JUCE rebuild every knob's value box.

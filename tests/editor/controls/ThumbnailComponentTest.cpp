@@ -60,6 +60,26 @@ TEST (ThumbnailComponent, DrawsTheFirstChannelAcrossThePlot)
     EXPECT_TRUE (coloursClose (pixelAt (image, 1.0f, 60.0f), juce::Colours::black, 10));   // the frame
 }
 
+TEST (ThumbnailComponent, BlocksLongerThanItsWidthKeepEveryPeak)
+{
+    // 8192 samples on 200 pixels: a single-sample spike must still reach the top of the plot.
+    ThumbnailComponent thumbnail;
+    thumbnail.setSize (200, 100);
+    juce::AudioBuffer<float> block (1, 8192);
+    block.clear();
+    block.setSample (0, 5001, 1.0f);
+    block.setSample (0, 7000, -1.0f);
+    thumbnail.setState (48000.0, block);
+    const auto image = paintToImage (thumbnail);
+    const auto wave = TavikColours::juneBud;
+
+    const int spikeX = 5001 * 200 / 8192, dipX = 7000 * 200 / 8192;
+    EXPECT_GT (countPixelsNear (image, { spikeX - 2, 9, 5, 4 }, wave, 40), 0);
+    EXPECT_GT (countPixelsNear (image, { dipX - 2, 87, 5, 4 }, wave, 40), 0);
+    EXPECT_EQ (countPixelsNear (image, { 20, 9, 60, 30 }, wave, 40), 0);   // silence stays on the middle line
+    EXPECT_GT (countPixelsNear (image, { 20, 48, 60, 5 }, wave, 40), 0);
+}
+
 TEST (ThumbnailComponent, WildSamplesStayInsideThePlot)
 {
     ThumbnailComponent thumbnail;

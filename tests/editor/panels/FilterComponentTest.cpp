@@ -4,6 +4,7 @@
 #include "TestHelpers.h"
 #include "core/PluginProcessor.h"
 #include "editor/panels/FilterComponent.h"
+#include "editor/panels/LFOComponent.h"
 #include "editor/panels/TabbedFilterComponent.h"
 
 using namespace PanelTestSupport;
@@ -96,15 +97,33 @@ TEST_F (FilterComponentTest, TabSwitchTurnsTheFilterOnAndOff)
     EXPECT_EQ (tabs.getTabs().getTabNames()[0], "Filter 1");
     ASSERT_NE (dynamic_cast<FilterComponent*> (tabs.getTabs().getTabContentComponent (0)), nullptr);
 
-    auto* power = tabs.getPowerSwitch (0);
-    ASSERT_NE (power, nullptr);
-    EXPECT_EQ (power->getBounds().getWidth(), 25);
-    EXPECT_FALSE (power->getToggleState()) << "the filter starts off";
+    auto& power = tabs.getSwitch();
+    EXPECT_EQ (power.getBounds().getWidth(), 25);
+    EXPECT_FALSE (power.getToggleState()) << "the filter starts off";
 
-    click (*power);
+    click (power);
     EXPECT_EQ (real ("FILTER1BYPASS"), 1.0f);
 
     auto* parameter = processor.apvts.getParameter ("FILTER1BYPASS");
     parameter->setValueNotifyingHost (0.0f);
-    EXPECT_FALSE (power->getToggleState());
+    EXPECT_FALSE (power.getToggleState());
+}
+
+TEST_F (FilterComponentTest, PanelsPaintAtAnySizeWithTheirControlsInside)
+{
+    FilterComponent filter (processor.apvts);
+    LFOComponent lfo (processor.apvts, processor, 44100.0, LFOComponentParams::forIndex (0), 0.25f);
+
+    for (auto [w, h] : { std::pair { 1, 1 }, { 10, 10 }, { 30, 30 }, { 45, 200 }, { 600, 35 }, { 2000, 1000 } })
+    {
+        for (juce::Component* panel : { static_cast<juce::Component*> (&filter), static_cast<juce::Component*> (&lfo) })
+        {
+            panel->setSize (w, h);
+            panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+
+            for (auto* child : panel->getChildren())
+                EXPECT_TRUE (child->getBounds().isEmpty() || panel->getLocalBounds().contains (child->getBounds()))
+                    << w << "x" << h << ": " << child->getName() << " " << child->getBounds().toString();
+        }
+    }
 }

@@ -154,8 +154,7 @@ TEST_F (LFOComponentTest, TabsCarryTheirHues)
     }
 
     // Each tab edits its own LFO.
-    auto* third = dynamic_cast<LFOComponent*> (tabbed.getTabContentComponent (2));
-    ASSERT_NE (third, nullptr);
+    auto* third = &tabs.getPanel (2);
     third->getDepthKnob().slider.setValue (0.25, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (real ("LFO3DEPTH"), 0.25f);
     EXPECT_FLOAT_EQ (real ("LFO1DEPTH"), 1.0f);
