@@ -106,7 +106,7 @@ class GalleryTest(unittest.TestCase):
                 self.assertLessEqual(c["x"] + c["width"], 1200)
                 self.assertLessEqual(c["y"] + c["height"], 900)
 
-    def test_tree_is_depth_first_with_knob_parts_after_their_knob(self):
+    def test_tree_is_depth_first_with_each_knobs_children_after_it(self):
         self.assertEqual(self.tree[0]["id"], "gallery")
         ids = [c["id"] for c in self.tree]
         knob = ids.index("knobHovered")
@@ -115,9 +115,9 @@ class GalleryTest(unittest.TestCase):
 
     def test_hovered_knob_shows_its_value_box_instead_of_its_label(self):
         knob = self.tree.index(self.by_id["knobHovered"])
-        parts = self.tree[knob + 1:knob + 4]
-        label = next(c for c in parts if c["id"] == "label")
-        box = next(c for c in parts if c["class"].endswith("SliderLabelComp"))
+        children = self.tree[knob + 1:knob + 4]
+        label = next(c for c in children if c["id"] == "label")
+        box = next(c for c in children if c["class"].endswith("SliderLabelComp"))
         self.assertFalse(label["visible"])
         self.assertTrue(box["visible"])
         self.assertEqual(box["text"], "1200 Hz")
