@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/MultiVoiceOscillator.h"
+#include "engine/SimdSupport.h"
 #include "engine/OscillatorKernels.h"
 #include "engine/WaveTableSet.h"
 
@@ -54,10 +55,10 @@ void reportCounters (benchmark::State& state, double oscillatorSamples)
     state.counters["realtime_factor"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
 }
 
-void renderOneSecond (benchmark::State& state, bool baseline)
+void renderOneSecond (benchmark::State& state, SimdSupport::Path path)
 {
-    OscillatorKernels::forceBaseline (baseline);
-    state.SetLabel (OscillatorKernels::activePath());
+    SimdSupport::limitPath (path);
+    state.SetLabel (SimdSupport::nameOf (SimdSupport::activePath()));
     const auto tables = sawTables();
     auto slots = makeSlots (*tables);
     std::vector<float> left (subBlock), right (subBlock);
@@ -76,12 +77,13 @@ void renderOneSecond (benchmark::State& state, bool baseline)
         }
     }
 
-    OscillatorKernels::forceBaseline (false);
+    SimdSupport::limitPath (SimdSupport::Path::avx2);
     reportCounters (state, (double) state.iterations() * sampleRate * numSlots * oscillatorsPerSlot);
 }
 
-void BM_Oscillators1024_Best (benchmark::State& state)     { renderOneSecond (state, false); }
-void BM_Oscillators1024_Baseline (benchmark::State& state) { renderOneSecond (state, true); }
+void BM_Oscillators1024_Best (benchmark::State& state)     { renderOneSecond (state, SimdSupport::Path::avx2); }
+void BM_Oscillators1024_Baseline (benchmark::State& state) { renderOneSecond (state, SimdSupport::Path::sse2); }
+void BM_Oscillators1024_Scalar (benchmark::State& state)   { renderOneSecond (state, SimdSupport::Path::scalar); }
 
 // For comparison: the same work read one sample at a time, increment recomputed per sample.
 void BM_Oscillators1024_PerSampleReference (benchmark::State& state)
@@ -114,4 +116,5 @@ void BM_Oscillators1024_PerSampleReference (benchmark::State& state)
 
 BENCHMARK (BM_Oscillators1024_Best)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_Oscillators1024_Baseline)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Oscillators1024_Scalar)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_Oscillators1024_PerSampleReference)->Unit (benchmark::kMillisecond);

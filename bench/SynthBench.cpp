@@ -2,6 +2,8 @@
 // LFO and modulation envelope routed to many targets; 48 kHz in 512-sample host blocks.
 #include <benchmark/benchmark.h>
 
+#include "core/Constants.h"
+#include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 
 namespace
@@ -11,8 +13,7 @@ constexpr int hostBlock = 512;
 
 void setReal (OstrelSynthAudioProcessor& p, const juce::String& id, float value)
 {
-    auto* param = p.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
+    ParameterValues::setReal (*p.apvts.getParameter (id), value);
 }
 
 std::unique_ptr<OstrelSynthAudioProcessor> makeWorstCase()
@@ -20,9 +21,9 @@ std::unique_ptr<OstrelSynthAudioProcessor> makeWorstCase()
     auto processor = std::make_unique<OstrelSynthAudioProcessor> (juce::File (OSTREL_FACTORY_WAVES_DIR));
     auto& p = *processor;
 
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= CONST::numOscillators; ++n)
     {
-        const auto osc = [n] (const char* id) { return juce::String (id).replaceCharacter ('1', (juce::juce_wchar) ('0' + n)); };
+        const auto osc = [n] (const juce::String& id) { return CONST::forUnit (id, n); };
         setReal (p, osc ("OSC1BYPASS"), 1.0f);
         setReal (p, osc ("OSC1TYPE"), (float) (n * 5));
         setReal (p, osc ("OSC1UNISONVOICES"), 8.0f);
@@ -38,14 +39,14 @@ std::unique_ptr<OstrelSynthAudioProcessor> makeWorstCase()
     setReal (p, "FILTER1DRIVE", 2.0f);
 
     // Every LFO and modulation envelope reaches many targets.
-    const Synth::ModSource sources[] = { Synth::lfo1, Synth::lfo2, Synth::lfo3, Synth::lfo4,
-                                         Synth::modEnv1, Synth::modEnv2, Synth::modEnv3 };
-    const auto& targets = p.synth.getModTargets();
+    const ModulationStore::Source sources[] = { ModulationStore::lfo1, ModulationStore::lfo2, ModulationStore::lfo3, ModulationStore::lfo4,
+                                                ModulationStore::modEnv1, ModulationStore::modEnv2, ModulationStore::modEnv3 };
+    auto& modulation = p.synth.getModulation();
 
-    for (size_t t = 0; t < targets.size(); ++t)
+    for (int t = 0; t < modulation.getNumTargets(); ++t)
         for (size_t s = 0; s < std::size (sources); ++s)
-            if ((t + s) % 3 == 0)
-                p.synth.modAmounts.at (targets[t])[(size_t) sources[s]] = 0.05f;
+            if (((size_t) t + s) % 3 == 0)
+                modulation.setAmount (t, sources[s], 0.05f);
 
     p.setRateAndBufferSizeDetails (sampleRate, hostBlock);
     p.prepareToPlay (sampleRate, hostBlock);

@@ -114,6 +114,7 @@ double harmonicPhase (const float* cycle, int n, int k)
     return std::arg (dftBin (cycle, n, k));
 }
 
+#include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 
 ProcessorDriver::ProcessorDriver (OstrelSynthAudioProcessor& p, double rate, int block, int channels)
@@ -134,7 +135,7 @@ void ProcessorDriver::set (const juce::String& id, float realValue)
 {
     auto* param = processor.apvts.getParameter (id);
     jassert (param != nullptr);
-    param->setValueNotifyingHost (param->convertTo0to1 (realValue));
+    ParameterValues::setReal (*param, realValue);
 }
 
 juce::AudioBuffer<float> ProcessorDriver::render (int numSamples)

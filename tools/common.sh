@@ -17,7 +17,10 @@ ARTEFACTS="$BUILD_DIR/source/OstrelSynth_artefacts/Release"
 
 # The plug-ins and the app read the machine-wide waveform folder.
 install_factory_waves() {
-  local waves="/opt/Application Support/Tavik/Ostrel/Waveform Files" sudo=""
+  # The folder's path comes from the build, which decides it once.
+  # shellcheck source=/dev/null
+  . "$BUILD_DIR/product-info.sh"
+  local waves="$OSTREL_WAVE_FOLDER" sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   say "installing the factory waves into $waves"
   $sudo mkdir -p "$waves"

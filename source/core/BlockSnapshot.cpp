@@ -1,4 +1,4 @@
-#include "BlockSnapshot.h"
+#include "core/BlockSnapshot.h"
 
 void BlockSnapshot::prepare (int numChannels, int samplesPerBlock, double newSampleRate)
 {

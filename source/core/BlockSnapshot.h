@@ -25,8 +25,6 @@ public:
         last prepare. */
     double read (juce::AudioBuffer<float>& destination);
 
-    int getCapacity() const noexcept { return capacity; }
-
 private:
     struct Slot
     {

@@ -6,6 +6,22 @@
     digit n (see CONST::forUnit). Each translation unit holds its own copy of these strings. */
 namespace CONST
 {
+// How many of each unit the synthesiser has. Envelope 1 shapes the amplitude; envelopes 2 to 4 are
+// modulation sources.
+constexpr int numOscillators = 4;
+constexpr int numEnvelopes = 4;
+constexpr int numLfos = 4;
+constexpr int numFilters = 2;
+
+/** The highest 14-bit MIDI value: MPE dimensions are that value's fraction. */
+constexpr int max14BitValue = 16383;
+
+/** A full turn in radians, as a float: the top of the LFO phase range. */
+constexpr float twoPi = 6.2831855f;
+
+/** The root element of a saved state. */
+static const juce::String STATE_TYPE = "Parameters";
+
 // Envelopes 1 to 4
 static const juce::String ENV1_ATTACK_ID  = "ENV1ATTACK",  ENV1_ATTACK_NAME  = "Envelope 1 Attack";
 static const juce::String ENV1_DECAY_ID   = "ENV1DECAY",   ENV1_DECAY_NAME   = "Envelope 1 Decay";

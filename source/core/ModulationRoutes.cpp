@@ -1,29 +1,25 @@
-#include "ModulationRoutes.h"
+#include "core/ModulationRoutes.h"
 
 #include <cmath>
+#include <map>
 
 ModulationRoutes::ModulationRoutes (Synth& s, juce::AudioProcessorValueTreeState& tree)
-    : synth (s), apvts (tree)
+    : store (s.getModulation()), apvts (tree)
 {
 }
 
-std::atomic<float>* ModulationRoutes::amountFor (const Route& route) const
+int ModulationRoutes::targetIndexOf (const Route& route) const
 {
-    if (! juce::isPositiveAndBelow (route.source, Synth::numModSources))
-        return nullptr;
+    if (! juce::isPositiveAndBelow (route.source, (int) ModulationStore::numSources))
+        return -1;
 
     auto* parameter = apvts.getParameter (route.targetID);
-
-    if (parameter == nullptr)
-        return nullptr;
-
-    const auto entry = synth.modAmounts.find (parameter);
-    return entry == synth.modAmounts.end() ? nullptr : &entry->second[(size_t) route.source];
+    return parameter == nullptr ? -1 : store.indexOf (parameter);
 }
 
 bool ModulationRoutes::isRoutable (const Route& route) const
 {
-    return amountFor (route) != nullptr;
+    return targetIndexOf (route) >= 0;
 }
 
 bool ModulationRoutes::connect (const Route& route)
@@ -42,38 +38,38 @@ void ModulationRoutes::setAmount (const Route& route, float amount)
     if (! std::isfinite (amount))
         return;
 
-    if (auto* stored = amountFor (route))
-        stored->store (juce::jlimit (-1.0f, 1.0f, amount));
+    if (const auto t = targetIndexOf (route); t >= 0)
+        store.setAmount (t, route.source, juce::jlimit (-1.0f, 1.0f, amount));
 }
 
 float ModulationRoutes::getAmount (const Route& route) const
 {
-    const auto* stored = amountFor (route);
-    return stored != nullptr ? stored->load() : 0.0f;
+    const auto t = targetIndexOf (route);
+    return t >= 0 ? store.getAmount (t, route.source) : 0.0f;
 }
 
 void ModulationRoutes::disconnect (const Route& route)
 {
     const juce::ScopedLock sl (lock);
 
-    if (auto* stored = amountFor (route))
-        stored->store (0.0f);
+    if (const auto t = targetIndexOf (route); t >= 0)
+        store.setAmount (t, route.source, 0.0f);
 
     rows.erase (std::remove (rows.begin(), rows.end(), route), rows.end());
 }
 
 void ModulationRoutes::addRowsForNonZeroAmounts()
 {
-    for (auto* target : synth.getModTargets())
-    {
-        const auto& amounts = synth.modAmounts.at (target);
+    const auto& targets = store.getTargets();
 
-        for (int s = 0; s < Synth::numModSources; ++s)
+    for (int t = 0; t < (int) targets.size(); ++t)
+    {
+        for (int s = 0; s < ModulationStore::numSources; ++s)
         {
-            if (amounts[(size_t) s].load() == 0.0f)
+            if (store.getAmount (t, s) == 0.0f)
                 continue;
 
-            const Route route { s, target->getParameterID() };
+            const Route route { s, targets[(size_t) t]->getParameterID() };
 
             if (std::find (rows.begin(), rows.end(), route) == rows.end())
                 rows.push_back (route);
@@ -105,37 +101,37 @@ void ModulationRoutes::replaceAll (const std::vector<RouteAmount>& routes)
 
     // Every amount is stored once, with its final value, so that a connection the new routes keep
     // never drops to 0 for a sub-block in between.
-    std::unordered_map<std::atomic<float>*, float> wanted;
+    std::map<std::pair<int, int>, float> wanted;
 
     for (const auto& entry : routes)
     {
-        auto* stored = amountFor (entry.route);
+        const auto t = targetIndexOf (entry.route);
 
-        if (stored == nullptr || ! std::isfinite (entry.amount))
+        if (t < 0 || ! std::isfinite (entry.amount))
             continue;
 
         if (std::find (rows.begin(), rows.end(), entry.route) == rows.end())
             rows.push_back (entry.route);
 
-        wanted[stored] = juce::jlimit (-1.0f, 1.0f, entry.amount);
+        wanted[{ t, entry.route.source }] = juce::jlimit (-1.0f, 1.0f, entry.amount);
     }
 
-    for (auto& [parameter, amounts] : synth.modAmounts)
+    for (int t = 0; t < store.getNumTargets(); ++t)
     {
-        for (auto& amount : amounts)
+        for (int s = 0; s < ModulationStore::numSources; ++s)
         {
-            const auto found = wanted.find (&amount);
-            amount.store (found != wanted.end() ? found->second : 0.0f);
+            const auto found = wanted.find ({ t, s });
+            store.setAmount (t, s, found != wanted.end() ? found->second : 0.0f);
         }
     }
 }
 
 juce::String ModulationRoutes::sourceName (int source)
 {
-    return Synth::getModSourceNames()[source];
+    return ModulationStore::getSourceNames()[source];
 }
 
 int ModulationRoutes::sourceFromName (const juce::String& name)
 {
-    return Synth::getModSourceNames().indexOf (name);
+    return ModulationStore::getSourceNames().indexOf (name);
 }

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "../engine/Synth.h"
+#include "engine/Synth.h"
 
 #include <vector>
 
@@ -11,11 +11,11 @@
     so that they outlive the editor, which is destroyed whenever its window closes.
 
     Message thread, or a host's thread saving or loading state: a lock of its own serialises them.
-    The audio thread never takes it; it reads the amounts, which are stored atomically. */
+    The audio thread never takes it; it reads the amounts, which the store keeps atomically. */
 class ModulationRoutes
 {
 public:
-    /** One connection: a Synth::ModSource value and a target's parameter ID. */
+    /** One connection: a ModulationStore::Source value and a target's parameter ID. */
     struct Route
     {
         int source = 0;
@@ -67,10 +67,10 @@ public:
     static int sourceFromName (const juce::String& name);
 
 private:
-    std::atomic<float>* amountFor (const Route&) const;
+    int targetIndexOf (const Route&) const;   // -1 when not routable
     void addRowsForNonZeroAmounts();
 
-    Synth& synth;
+    ModulationStore& store;
     juce::AudioProcessorValueTreeState& apvts;
     juce::CriticalSection lock;
     std::vector<Route> rows;

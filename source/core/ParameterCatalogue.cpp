@@ -1,7 +1,7 @@
-#include "PluginProcessor.h"
-#include "Constants.h"
-#include "ParameterText.h"
-#include "WaveTypeParameter.h"
+#include "core/PluginProcessor.h"
+#include "core/Constants.h"
+#include "core/ParameterText.h"
+#include "core/WaveTypeParameter.h"
 
 namespace
 {
@@ -21,13 +21,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout OstrelSynthAudioProcessor::c
 {
     ParameterList params;
 
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= CONST::numEnvelopes; ++n)
         createEnvParams (params, n);
 
     createOscParams (params);
     createLFOParams (params);
 
-    for (int n = 1; n <= 2; ++n)
+    for (int n = 1; n <= CONST::numFilters; ++n)
     {
         params.push_back (std::make_unique<juce::AudioParameterBool> (CONST::forUnit (CONST::FILTER1_BYPASS_ID, n),
                                                                       CONST::forUnit (CONST::FILTER1_BYPASS_NAME, n), false));
@@ -64,7 +64,7 @@ void OstrelSynthAudioProcessor::createOscParams (ParameterList& params)
     // 0 dB sits at the middle of the gain knob's travel.
     constexpr float gainSkew = 2.7580879f;
 
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= CONST::numOscillators; ++n)
     {
         auto id = [n] (const juce::String& s) { return CONST::forUnit (s, n); };
 
@@ -84,11 +84,11 @@ void OstrelSynthAudioProcessor::createLFOParams (ParameterList& params)
 {
     const juce::StringArray waves { "sine", "triangle", "sawUp", "sawDown", "square", "random" };
 
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= CONST::numLfos; ++n)
     {
         auto id = [n] (const juce::String& s) { return CONST::forUnit (s, n); };
 
-        params.push_back (floatParameter (id (CONST::LFO1_PHASE_ID), id (CONST::LFO1_PHASE_NAME), Range (0.0f, ParameterText::twoPi, 0.001f, 1.0f), 0.0f,
+        params.push_back (floatParameter (id (CONST::LFO1_PHASE_ID), id (CONST::LFO1_PHASE_NAME), Range (0.0f, CONST::twoPi, 0.001f, 1.0f), 0.0f,
                                           ParameterText::phaseToText, ParameterText::textToPhase));
         params.push_back (std::make_unique<juce::AudioParameterBool> (id (CONST::LFO1_POLARITY_ID), id (CONST::LFO1_POLARITY_NAME), false));
         params.push_back (std::make_unique<juce::AudioParameterChoice> (id (CONST::LFO1_WAVE_ID), id (CONST::LFO1_WAVE_NAME), waves, 0));

@@ -1,4 +1,5 @@
-#include "ParameterText.h"
+#include "core/ParameterText.h"
+#include "core/Constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,10 +48,10 @@ float textToFrequency (const juce::String& text) { return leadingNumber (text); 
 
 juce::String phaseToText (float radians, int)
 {
-    return juce::String (std::floor (0.0f + radians * 360.0f / twoPi), 0) + degreesSymbol();
+    return juce::String (std::floor (0.0f + radians * 360.0f / CONST::twoPi), 0) + degreesSymbol();
 }
 
-float textToPhase (const juce::String& text) { return 0.0f + leadingNumber (text) * twoPi / 360.0f; }
+float textToPhase (const juce::String& text) { return 0.0f + leadingNumber (text) * CONST::twoPi / 360.0f; }
 
 bool parseFiniteNumber (const juce::String& text, double& value)
 {

@@ -7,8 +7,6 @@
     are ignored. */
 namespace ParameterText
 {
-constexpr float twoPi = 6.2831855f;
-
 juce::String timeToText (float seconds, int maxLength = 0);
 float textToTime (const juce::String& text);                 // the number is read as milliseconds
 

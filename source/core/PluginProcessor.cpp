@@ -1,19 +1,13 @@
-#include "PluginProcessor.h"
-#include "Constants.h"
-#include "ParameterText.h"
-#include "StateExtras.h"
-#include "StateReader.h"
-#include "WaveFolder.h"
-#include "editor/PluginEditor.h"
-
+#include "core/PluginProcessor.h"
+#include "core/Constants.h"
+#include "core/ParameterText.h"
+#include "core/ParameterValues.h"
+#include "core/StateExtras.h"
+#include "core/StateReader.h"
+#include "core/WaveFolder.h"
 
 namespace
 {
-const juce::Identifier stateType { "Parameters" };
-
-/** Makes a loaded state safe to apply without losing anything: entries whose value is not a finite
-    number are dropped (they would turn a parameter into NaN), and every parameter the state does not
-    set usably is given its current value, so it keeps it instead of falling back to its default. */
 bool hasFiniteNumber (const juce::XmlElement& entry)
 {
     double value = 0.0;
@@ -35,6 +29,9 @@ void removeAllButParameters (juce::XmlElement& root)
     }
 }
 
+/** Makes a loaded state safe to apply without losing anything: entries whose value is not a finite
+    number are dropped (they would turn a parameter into NaN), and every parameter the state does not
+    set usably is given its current value, so it keeps it instead of falling back to its default. */
 void completeWithCurrentValues (juce::XmlElement& root, juce::AudioProcessorValueTreeState& apvts)
 {
     for (auto* child = root.getFirstChildElement(); child != nullptr;)
@@ -63,7 +60,7 @@ void completeWithCurrentValues (juce::XmlElement& root, juce::AudioProcessorValu
         {
             auto* entry = root.createNewChildElement ("PARAM");
             entry->setAttribute ("id", ranged->getParameterID());
-            entry->setAttribute ("value", (double) ranged->convertFrom0to1 (ranged->getValue()));
+            entry->setAttribute ("value", (double) ParameterValues::getReal (*ranged));
         }
     }
 }
@@ -82,7 +79,7 @@ OstrelSynthAudioProcessor::OstrelSynthAudioProcessor (const juce::File& waveFold
 OstrelSynthAudioProcessor::OstrelSynthAudioProcessor (std::shared_ptr<const WaveLibrary> library)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       waveLibrary (library != nullptr ? std::move (library) : std::make_shared<WaveLibrary>()),
-      apvts (*this, nullptr, stateType, createParams()),
+      apvts (*this, nullptr, juce::Identifier (CONST::STATE_TYPE), createParams()),
       synth (apvts, waveLibrary),
       modulationRoutes (synth, apvts),
       drawnWave (voices)
@@ -134,11 +131,6 @@ bool OstrelSynthAudioProcessor::producesMidi() const { return true; }
 bool OstrelSynthAudioProcessor::supportsMPE() const { return true; }
 bool OstrelSynthAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* OstrelSynthAudioProcessor::createEditor()
-{
-    return new OstrelSynthAudioProcessorEditor (*this);
-}
-
 bool OstrelSynthAudioProcessor::hasEditor() const { return true; }
 int OstrelSynthAudioProcessor::getNumPrograms() { return 1; }
 int OstrelSynthAudioProcessor::getCurrentProgram() { return 0; }
@@ -165,7 +157,7 @@ void OstrelSynthAudioProcessor::setStateInformation (const void* data, int sizeI
 {
     auto xml = StateReader::xmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (CONST::STATE_TYPE))
         return;
 
     // A state is the whole sound: routes or a drawing it does not hold (an older state) are cleared.

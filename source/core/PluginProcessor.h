@@ -2,12 +2,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "BlockSnapshot.h"
-#include "DrawnWave.h"
-#include "ModulationRoutes.h"
-#include "../engine/Synth.h"
-#include "../engine/SynthVoice.h"
-#include "../engine/WaveLibrary.h"
+#include "core/BlockSnapshot.h"
+#include "core/DrawnWave.h"
+#include "core/ModulationRoutes.h"
+#include "engine/Synth.h"
+#include "engine/SynthVoice.h"
+#include "engine/WaveLibrary.h"
 
 /** The plug-in: owns the parameter tree, the MPE synthesiser and its voices, renders each block by
     handing the output and the MIDI to the synthesiser, and saves and restores the whole sound: the

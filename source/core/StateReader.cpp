@@ -1,4 +1,4 @@
-#include "StateReader.h"
+#include "core/StateReader.h"
 
 #include <pugixml.hpp>
 

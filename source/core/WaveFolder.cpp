@@ -1,14 +1,11 @@
-#include "WaveFolder.h"
+#include "core/WaveFolder.h"
+#include "core/ProductInfo.h"
 
 namespace WaveFolder
 {
 juce::File defaultLocation()
 {
-    return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)
-        .getChildFile ("Application Support")
-        .getChildFile ("Tavik")
-        .getChildFile ("Ostrel")
-        .getChildFile ("Waveform Files");
+    return juce::File (ProductInfo::waveFolder);
 }
 
 std::vector<WaveFolderEntry> scan (const juce::File& folder)

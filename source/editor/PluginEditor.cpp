@@ -37,12 +37,14 @@ juce::Rectangle<int> areaForEditor (const juce::AudioProcessor& processor, juce:
 OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
+      modMatrix (p, p.apvts),
       adsrTabParams (makeAdsrTabParams()),
       tabbedADSR (p.apvts, adsrTabParams),
       lfoTabParams (makeLfoTabParams()),
       tabbedLFO (p.apvts, p, lfoTabParams),
       tabbedOsc (p, p.apvts),
-      tabbedFilter (p.apvts)
+      tabbedFilter (p.apvts),
+      waveformDrawing (p)
 {
     setLookAndFeel (&customLookAndFeel);
 
@@ -170,4 +172,11 @@ void OstrelSynthAudioProcessorEditor::updateMpeLabel()
 {
     const auto* parameter = processor.apvts.getParameter (CONST::MPEON_ID);
     mpeButton.setButtonText (parameter != nullptr && parameter->getValue() != 0.0f ? "MPE On!!!" : "MPE Off");
+}
+
+// Defined beside the window rather than with the rest of the processor: source/core knows nothing
+// of the editor.
+juce::AudioProcessorEditor* OstrelSynthAudioProcessor::createEditor()
+{
+    return new OstrelSynthAudioProcessorEditor (*this);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/ModulationMatrixComponent.h"
+#include "editor/WaveformDrawingComponent.h"
 #include "controls/DiceButton.h"
 #include "controls/ThumbnailComponent.h"
 #include "panels/AdsrComponentParams.h"
@@ -56,7 +58,7 @@ public:
     // The window's members, in construction order; public so that tools and tests can find each
     // part by its name.
     CustomLookAndFeel customLookAndFeel;
-    PanelPlaceholder modMatrix { "Mod Matrix" };
+    ModulationMatrixComponent modMatrix;
     juce::TextButton mpeButton { "MPE On " };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> mpeAttachment;
     juce::TextButton randomizeButton { "Randomize" };
@@ -67,7 +69,7 @@ public:
     TabbedOscComponent tabbedOsc;
     ThumbnailComponent thumbnail;
     TabbedFilterComponent tabbedFilter;
-    PanelPlaceholder waveformDrawing { "Custom Waveform" };
+    WaveformDrawingComponent waveformDrawing;
     DiceButton diceButton;
     juce::TooltipWindow tooltipWindow { this, 700 };
 

@@ -1,4 +1,4 @@
-#include "CustomWaveHandOver.h"
+#include "engine/CustomWaveHandOver.h"
 
 std::shared_ptr<const WaveTableSet> CustomWaveCache::tablesFor (const juce::AudioBuffer<float>& cycle)
 {

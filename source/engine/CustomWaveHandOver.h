@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaveTableSet.h"
+#include "engine/WaveTableSet.h"
 
 #include <atomic>
 #include <memory>
@@ -62,9 +62,6 @@ public:
         beingTaken.store (nullptr);
         return taken;
     }
-
-    /** Message thread: how many sets are still kept alive (for tests). */
-    size_t getNumRetained() const noexcept  { return retained.size(); }
 
 private:
     std::atomic<const WaveTableSet*> pending { nullptr };

@@ -1,4 +1,4 @@
-#include "MultiVoiceOscillator.h"
+#include "engine/MultiVoiceOscillator.h"
 
 void MultiVoiceOscillator::setLibrary (const WaveLibrary* library) noexcept
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Oscillator.h"
-#include "OscillatorKernels.h"
+#include "engine/Oscillator.h"
+#include "engine/OscillatorKernels.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "Oscillator.h"
-#include "OscillatorKernels.h"
-#include "WaveLibrary.h"
+#include "engine/Oscillator.h"
+#include "engine/OscillatorKernels.h"
+#include "engine/WaveLibrary.h"
 
 #include <algorithm>
 #include <cmath>

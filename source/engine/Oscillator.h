@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaveTableSet.h"
+#include "engine/WaveTableSet.h"
 
 class WaveLibrary;
 

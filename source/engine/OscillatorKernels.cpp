@@ -1,11 +1,9 @@
-#include "OscillatorKernels.h"
-#include "WaveTableSet.h"
+#include "engine/OscillatorKernels.h"
+#include "engine/SimdSupport.h"
+#include "engine/WaveTableSet.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
-
-#include "SimdSupport.h"
 
 // This file is compiled with -ffp-contract=off: a fused multiply-add would round differently from
 // the scalar read, and every lane must compute exactly what one oscillator computes on its own.
@@ -18,7 +16,7 @@ constexpr float tableSize = (float) WaveTableSet::tableSize;
 constexpr float inverseTableSize = 1.0f / tableSize;
 constexpr int maxSamplesPerCall = 64;
 
-[[maybe_unused]] void renderScalar (const WaveTableSet& set, Lanes& lanes, int numGroups,
+void renderScalar (const WaveTableSet& set, Lanes& lanes, int numGroups,
                                     float* left, float* right, int numSamples) noexcept
 {
     const float* tables = set.allBands();
@@ -322,17 +320,17 @@ void notesToHertzAvx2 (const float* notes, float* hertz, int count) noexcept
 
 using RenderFunction = void (*) (const WaveTableSet&, Lanes&, int, float*, float*, int) noexcept;
 
-std::atomic<bool> baselineForced { false };
-
 RenderFunction chooseRenderer() noexcept
 {
 #if OSTREL_X86
-    if (SimdSupport::cpuHasAvx2() && ! baselineForced.load (std::memory_order_relaxed))
-        return renderAvx2;
-    return renderSse2;
-#else
-    return renderScalar;
+    switch (SimdSupport::activePath())
+    {
+        case SimdSupport::Path::avx2: return renderAvx2;
+        case SimdSupport::Path::sse2: return renderSse2;
+        case SimdSupport::Path::scalar: break;
+    }
 #endif
+    return renderScalar;
 }
 } // namespace
 
@@ -353,7 +351,7 @@ void render (const WaveTableSet& tables, Lanes& lanes, int numGroups,
 void notesToHertz (const float* notes, float* hertz, int count) noexcept
 {
 #if OSTREL_X86
-    if (SimdSupport::cpuHasAvx2())
+    if (SimdSupport::useAvx2())
     {
         notesToHertzAvx2 (notes, hertz, count);
         return;
@@ -364,17 +362,4 @@ void notesToHertz (const float* notes, float* hertz, int count) noexcept
         hertz[i] = hertzOfNote (notes[i]);
 }
 
-const char* activePath() noexcept
-{
-#if OSTREL_X86
-    return chooseRenderer() == renderAvx2 ? "avx2" : "sse2";
-#else
-    return "scalar";
-#endif
-}
-
-void forceBaseline (bool shouldForce) noexcept
-{
-    baselineForced.store (shouldForce);
-}
 } // namespace OscillatorKernels

@@ -12,8 +12,8 @@ class WaveTableSet;
     gain 0 and increment 0. Each lane computes exactly what the scalar read computes; only the order
     in which lanes are summed into a channel differs.
 
-    An AVX2 path is chosen at run time where the CPU has it; the baseline path needs only SSE2.
-    Audio thread; allocation-free. */
+    The path (AVX2, SSE2 or scalar) is the one SimdSupport::activePath() names. Audio thread;
+    allocation-free. */
 namespace OscillatorKernels
 {
 constexpr int lanesPerGroup = 8;
@@ -37,10 +37,4 @@ void render (const WaveTableSet& tables, Lanes& lanes, int numGroups,
     gives the same frequency on every machine and whichever path computes it. NaN stays NaN;
     notes far outside the audible range give 0 or infinity. */
 void notesToHertz (const float* notes, float* hertz, int count) noexcept;
-
-/** The name of the path render() uses: "avx2", "sse2" or "scalar". */
-const char* activePath() noexcept;
-
-/** Forces the baseline path even on an AVX2 CPU (for measuring and comparing both). */
-void forceBaseline (bool shouldForce) noexcept;
 } // namespace OscillatorKernels

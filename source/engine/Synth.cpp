@@ -1,6 +1,5 @@
-#include "Synth.h"
-#include "SynthVoice.h"
-#include "../core/Constants.h"
+#include "engine/Synth.h"
+#include "engine/SynthVoice.h"
 
 namespace
 {
@@ -50,46 +49,35 @@ Synth::LFOParams::LFOParams (juce::AudioProcessorValueTreeState& t, int n)
 {
 }
 
-const juce::StringArray& Synth::getModSourceNames()
-{
-    static const juce::StringArray names { "LFO1", "LFO2", "LFO3", "LFO4",
-                                           "MPE Timbre", "MPE Pressure", "MPE Slider", "MPE Strike", "MPE Lift",
-                                           "Mod Envelope 1", "Mod Envelope 2", "Mod Envelope 3" };
-    return names;
-}
-
 Synth::Synth (juce::AudioProcessorValueTreeState& tree, std::shared_ptr<const WaveLibrary> library)
     : apvts (tree), waveLibrary (library != nullptr ? std::move (library) : std::make_shared<WaveLibrary>())
 {
-    for (int n = 1; n <= 4; ++n) oscParams.push_back (std::make_unique<OscParams> (apvts, n));
-    for (int n = 1; n <= 4; ++n) envParams.push_back (std::make_unique<ENVParams> (apvts, n));
-    for (int n = 1; n <= 2; ++n) filterParams.push_back (std::make_unique<FilterParams> (apvts, n));
-    for (int n = 1; n <= 4; ++n) lfoParams.push_back (std::make_unique<LFOParams> (apvts, n));
+    for (int n = 1; n <= CONST::numOscillators; ++n) oscParams.push_back (std::make_unique<OscParams> (apvts, n));
+    for (int n = 1; n <= CONST::numEnvelopes; ++n)   envParams.push_back (std::make_unique<ENVParams> (apvts, n));
+    for (int n = 1; n <= CONST::numFilters; ++n)     filterParams.push_back (std::make_unique<FilterParams> (apvts, n));
+    for (int n = 1; n <= CONST::numLfos; ++n)        lfoParams.push_back (std::make_unique<LFOParams> (apvts, n));
 
     for (auto& osc : oscParams)
         for (auto* p : { osc->detune, osc->semi, osc->gain, osc->pan, osc->unisonDetune, osc->unisonSpread, osc->unisonVoices })
-            addModTarget (p);
+            modulation.addTarget (p);
 
     for (auto& filter : filterParams)
         for (auto* p : { filter->cutoff, filter->drive, filter->resonance })
-            addModTarget (p);
+            modulation.addTarget (p);
 
     for (auto& lfo : lfoParams)
         for (auto* p : { lfo->frequency, lfo->depth, lfo->phase })
-            addModTarget (p);
+            modulation.addTarget (p);
 
     for (auto& env : envParams)
         for (auto* p : { env->attack, env->decay, env->sustain, env->release })
-            addModTarget (p);
+            modulation.addTarget (p);
 
-    targetBase.resize (modTargets.size());
-    amountsBySource.resize (modTargets.size() * numModSources);
-    readTargetBases();
-    readModAmounts();
+    readParameters();
     clearVoices();
 
     for (int i = 0; i < numVoices; ++i)
-        addVoice (new SynthVoice (apvts, *this));
+        addVoice (new SynthVoice (*this));
 
     for (int i = 0; i < getNumVoices(); ++i)
         if (auto* voice = dynamic_cast<SynthVoice*> (getVoice (i)))
@@ -103,28 +91,20 @@ Synth::~Synth()
     clearVoices();
 }
 
-void Synth::addModTarget (juce::RangedAudioParameter* parameter)
+void Synth::readSettings() noexcept
 {
-    auto& amounts = modAmounts[parameter];
-
-    for (auto& amount : amounts)
-        amount.store (0.0f);
-
-    modTargets.push_back (parameter);
-    modAmountsByIndex.push_back (&amounts);
-}
-
-void Synth::readTargetBases() noexcept
-{
-    for (size_t i = 0; i < modTargets.size(); ++i)
-        targetBase[i] = modTargets[i]->getValue();
+    modulation.readBases();
 
     auto index = [] (const juce::RangedAudioParameter* p) { return juce::roundToInt (p->convertFrom0to1 (p->getValue())); };
 
-    for (size_t k = 0; k < 4; ++k)
+    for (size_t k = 0; k < (size_t) CONST::numOscillators; ++k)
     {
         unitSettings.oscType[k] = index (oscParams[k]->type);
         unitSettings.oscOn[k] = oscParams[k]->bypass->getValue() != 0.0f;   // an on switch, whatever its name
+    }
+
+    for (size_t k = 0; k < (size_t) CONST::numLfos; ++k)
+    {
         unitSettings.lfoWave[k] = index (lfoParams[k]->wave);
         unitSettings.lfoBipolar[k] = lfoParams[k]->polarity->getValue() != 0.0f;
     }
@@ -132,18 +112,9 @@ void Synth::readTargetBases() noexcept
     unitSettings.filterOn = filterParams[0]->bypass->getValue() != 0.0f;
 }
 
-void Synth::readModAmounts() noexcept
-{
-    const auto numTargets = modTargets.size();
-
-    for (size_t t = 0; t < numTargets; ++t)
-        for (size_t s = 0; s < (size_t) numModSources; ++s)
-            amountsBySource[s * numTargets + t] = (*modAmountsByIndex[t])[s].load (std::memory_order_relaxed);
-}
-
 void Synth::renderNextSubBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
-    readTargetBases();
+    readSettings();
 
     // Every sounding voice renders the same sub-blocks as it would on its own, with the filter step
     // of all voices done together in between (see VoiceLadderFilter::processVoices). The output is
@@ -156,7 +127,7 @@ void Synth::renderNextSubBlock (juce::AudioBuffer<float>& output, int startSampl
     {
         const int chunk = juce::jmin (numSamples, SynthVoice::subBlockSize);
         int count = 0;
-        readModAmounts();
+        modulation.readAmounts();
 
         for (auto* voice : synthVoices)
         {
@@ -182,12 +153,6 @@ void Synth::renderNextSubBlock (juce::AudioBuffer<float>& output, int startSampl
         startSample += chunk;
         numSamples -= chunk;
     }
-}
-
-int Synth::getModTargetIndex (const juce::RangedAudioParameter* parameter) const noexcept
-{
-    const auto found = std::find (modTargets.begin(), modTargets.end(), parameter);
-    return found == modTargets.end() ? -1 : (int) std::distance (modTargets.begin(), found);
 }
 
 juce::MPESynthesiserVoice* Synth::findVoiceToSteal (juce::MPENote noteToStealVoiceFor) const

@@ -2,13 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "WaveLibrary.h"
-#include "CustomWaveHandOver.h"
+#include "core/Constants.h"
+#include "engine/CustomWaveHandOver.h"
+#include "engine/ModulationStore.h"
+#include "engine/WaveLibrary.h"
 
 #include <array>
-#include <atomic>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class SynthVoice;
@@ -20,18 +20,6 @@ class Synth : public juce::MPESynthesiser
 {
 public:
     static constexpr int numVoices = 16;
-    static constexpr int numModSources = 12;
-
-    /** The modulation sources; the value indexes every amounts array and every voice's sources. */
-    enum ModSource
-    {
-        lfo1 = 0, lfo2, lfo3, lfo4,
-        mpeTimbre, mpePressure, mpeSlider, mpeStrike, mpeLift,
-        modEnv1, modEnv2, modEnv3
-    };
-
-    /** The display names of the sources, in ModSource order. */
-    static const juce::StringArray& getModSourceNames();
 
     struct OscParams
     {
@@ -58,8 +46,6 @@ public:
         juce::RangedAudioParameter *frequency, *depth, *wave, *phase, *polarity;
     };
 
-    using ModAmounts = std::array<std::atomic<float>, numModSources>;
-
     Synth (juce::AudioProcessorValueTreeState& apvts, std::shared_ptr<const WaveLibrary> library);
     ~Synth() override;
 
@@ -72,32 +58,21 @@ public:
     std::vector<std::unique_ptr<LFOParams>> lfoParams;
     std::vector<std::unique_ptr<ENVParams>> envParams;
 
-    /** Modulation depth per (target, source), as a fraction of the target's normalised range. The
-        key set is fixed at construction; the message thread stores amounts atomically. */
-    std::unordered_map<juce::RangedAudioParameter*, ModAmounts> modAmounts;
-
     std::vector<SynthVoice*> synthVoices;
     juce::AudioProcessorValueTreeState& apvts;
 
-    /** The modulation targets in the order they were entered. */
-    const std::vector<juce::RangedAudioParameter*>& getModTargets() const noexcept  { return modTargets; }
-
-    /** A target's position in getModTargets(), or -1 for a parameter that is not a target. */
-    int getModTargetIndex (const juce::RangedAudioParameter* parameter) const noexcept;
-
-    /** Every target's normalised value as it stood at the start of the current stretch of rendering
-        (read once for all sixteen voices), then every amount source by source (amounts of source s for
-        all targets at s * numTargets): read once per sub-block for all voices, so that each voice
-        evaluates its targets in one pass over plain arrays (audio thread). */
-    const float* getTargetBases() const noexcept              { return targetBase.data(); }
-    const float* getAmountsBySource() const noexcept          { return amountsBySource.data(); }
+    /** The modulation amounts, the targets and their per-sub-block copies. */
+    ModulationStore& getModulation() noexcept                  { return modulation; }
+    const ModulationStore& getModulation() const noexcept      { return modulation; }
 
     /** The switches and choices the voices read, as they stood at the start of the current stretch
         of rendering (audio thread): reading them once spares every voice the conversions. */
     struct UnitSettings
     {
-        std::array<int, 4> oscType {}, lfoWave {};
-        std::array<bool, 4> oscOn {}, lfoBipolar {};
+        std::array<int, CONST::numOscillators> oscType {};
+        std::array<bool, CONST::numOscillators> oscOn {};
+        std::array<int, CONST::numLfos> lfoWave {};
+        std::array<bool, CONST::numLfos> lfoBipolar {};
         bool filterOn = false;
     };
 
@@ -105,13 +80,7 @@ public:
 
     /** Takes the parameters and amounts as they stand now (audio thread, at the start of a host
         block, so that notes starting at its first sample see them too). */
-    void readParameters() noexcept                           { readTargetBases(); readModAmounts(); }
-
-    /** Reads the modulation amounts of every target (audio thread, once per sub-block). */
-    void readModAmounts() noexcept;
-
-    /** The amounts of the target at index, without a hash lookup. */
-    ModAmounts& getModAmounts (int targetIndex) noexcept      { return *modAmountsByIndex[(size_t) targetIndex]; }
+    void readParameters() noexcept                           { readSettings(); modulation.readAmounts(); }
 
     const WaveLibrary& getWaveLibrary() const noexcept        { return *waveLibrary; }
 
@@ -123,14 +92,11 @@ protected:
     using juce::MPESynthesiser::renderNextSubBlock;
 
 private:
-    void addModTarget (juce::RangedAudioParameter*);
-    void readTargetBases() noexcept;
+    /** Reads the targets' values and the switches and choices (audio thread). */
+    void readSettings() noexcept;
 
     std::shared_ptr<const WaveLibrary> waveLibrary;
-    std::vector<juce::RangedAudioParameter*> modTargets;
-    std::vector<ModAmounts*> modAmountsByIndex;
-    std::vector<float> targetBase;        // audio thread
-    std::vector<float> amountsBySource;   // audio thread
+    ModulationStore modulation;
     UnitSettings unitSettings;            // audio thread
     CustomWaveCache customWaveCache;
 

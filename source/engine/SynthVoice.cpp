@@ -1,10 +1,10 @@
-#include "SynthVoice.h"
-#include "../core/Constants.h"
+#include "engine/SynthVoice.h"
+#include "core/ParameterValues.h"
+#include "engine/Synth.h"
 
 namespace
 {
 constexpr float levelScale = 0.075f;
-constexpr float twoPi = 6.2831855f;
 
 // The 10 ms ramp of every modulation smoother, given as the single-precision 0.01 (440 steps at
 // 44.1 kHz, 479 at 48 kHz).
@@ -12,13 +12,14 @@ constexpr double modulationRampSeconds = (double) 0.01f;
 constexpr double glideSeconds = 0.005;
 } // namespace
 
-SynthVoice::SynthVoice (juce::AudioProcessorValueTreeState& tree, Synth& owner)
-    : apvts (tree), synth (owner)
+SynthVoice::SynthVoice (Synth& owner)
+    : synth (owner)
 {
     for (auto& s : sources)
         s.store (0.0f);
 
-    const auto& modTargets = synth.getModTargets();
+    const auto& modulation = synth.getModulation();
+    const auto& modTargets = modulation.getTargets();
     targets.resize (modTargets.size());
     modulatedTargets.resize (modTargets.size());
     smoothedTargets.resize (modTargets.size());
@@ -28,33 +29,36 @@ SynthVoice::SynthVoice (juce::AudioProcessorValueTreeState& tree, Synth& owner)
     for (size_t i = 0; i < modTargets.size(); ++i)
     {
         targets[i].parameter = modTargets[i];
-        targets[i].amounts = &synth.getModAmounts ((int) i);
         targets[i].smoother.setCurrentAndTargetValue (0.0f);
     }
 
     for (int k = 0; k < numSlots; ++k)
     {
         const auto& p = *synth.oscParams[(size_t) k];
-        oscTargets[(size_t) k] = { synth.getModTargetIndex (p.detune), synth.getModTargetIndex (p.semi),
-                                   synth.getModTargetIndex (p.gain), synth.getModTargetIndex (p.pan),
-                                   synth.getModTargetIndex (p.unisonDetune), synth.getModTargetIndex (p.unisonSpread),
-                                   synth.getModTargetIndex (p.unisonVoices) };
+        oscTargets[(size_t) k] = { modulation.indexOf (p.detune), modulation.indexOf (p.semi),
+                                   modulation.indexOf (p.gain), modulation.indexOf (p.pan),
+                                   modulation.indexOf (p.unisonDetune), modulation.indexOf (p.unisonSpread),
+                                   modulation.indexOf (p.unisonVoices) };
     }
 
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < CONST::numEnvelopes; ++k)
     {
         const auto& e = *synth.envParams[(size_t) k];
-        envTargets[(size_t) k] = { synth.getModTargetIndex (e.attack), synth.getModTargetIndex (e.decay),
-                                   synth.getModTargetIndex (e.sustain), synth.getModTargetIndex (e.release) };
+        envTargets[(size_t) k] = { modulation.indexOf (e.attack), modulation.indexOf (e.decay),
+                                   modulation.indexOf (e.sustain), modulation.indexOf (e.release) };
+    }
+
+    for (int k = 0; k < CONST::numLfos; ++k)
+    {
         const auto& l = *synth.lfoParams[(size_t) k];
-        lfoTargets[(size_t) k] = { synth.getModTargetIndex (l.frequency), synth.getModTargetIndex (l.depth),
-                                   synth.getModTargetIndex (l.phase) };
+        lfoTargets[(size_t) k] = { modulation.indexOf (l.frequency), modulation.indexOf (l.depth),
+                                   modulation.indexOf (l.phase) };
     }
 
     const auto& filterOne = *synth.filterParams[0];
-    cutoffTarget = synth.getModTargetIndex (filterOne.cutoff);
-    resonanceTarget = synth.getModTargetIndex (filterOne.resonance);
-    driveTarget = synth.getModTargetIndex (filterOne.drive);
+    cutoffTarget = modulation.indexOf (filterOne.cutoff);
+    resonanceTarget = modulation.indexOf (filterOne.resonance);
+    driveTarget = modulation.indexOf (filterOne.drive);
 
     for (auto& envelope : envelopes)
         envelope.reset();
@@ -119,13 +123,16 @@ void SynthVoice::noteStarted()
     startOrder = ++notesStarted;
     sounding.store (true, std::memory_order_relaxed);
     const auto& note = getCurrentlyPlayingNote();
-    level.setCurrentAndTargetValue (note.noteOnVelocity.as14BitInt() / 16383.0);
+    level.setCurrentAndTargetValue (note.noteOnVelocity.as14BitInt() / (double) CONST::max14BitValue);
     noteSmoother.setTargetValue (note.initialNote + note.totalPitchbendInSemitones);
 
     if (! voiceStarted)
     {
         voiceStarted = true;
 
+        // A fresh voice's LFOs start at phase 0 before the first update, so that the sources it
+        // reads for the note's first values are those of phase 0 too (an update of no samples
+        // advances no phase).
         for (auto& lfo : lfos)
             lfo.phase = 0.0;
 
@@ -133,9 +140,6 @@ void SynthVoice::noteStarted()
             envelope.reset();
 
         updateParamsBeforeRender (0);
-
-        for (auto& lfo : lfos)
-            lfo.phase = 0.0;
 
         for (auto& envelope : envelopes)
             envelope.noteOn();
@@ -170,7 +174,7 @@ void SynthVoice::noteStopped (bool allowTailOff)
 
 void SynthVoice::notePressureChanged()
 {
-    level.setCurrentAndTargetValue (getCurrentlyPlayingNote().pressure.as14BitInt() / 16383.0);
+    level.setCurrentAndTargetValue (getCurrentlyPlayingNote().pressure.as14BitInt() / (double) CONST::max14BitValue);
 }
 
 void SynthVoice::notePitchbendChanged()
@@ -180,17 +184,13 @@ void SynthVoice::notePitchbendChanged()
 }
 
 //==============================================================================
-float SynthVoice::realValue (const juce::RangedAudioParameter* parameter) noexcept
+float SynthVoice::modulatedNormalised (int targetIndex, float base) const noexcept
 {
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
-
-float SynthVoice::modulatedNormalised (const TargetState& t, float base) const noexcept
-{
+    const auto& modulation = synth.getModulation();
     float target = base;
 
     for (size_t s = 0; s < sources.size(); ++s)
-        target += (*t.amounts)[s].load (std::memory_order_relaxed) * sources[s].load (std::memory_order_relaxed);
+        target += modulation.getAmount (targetIndex, (int) s) * sources[s].load (std::memory_order_relaxed);
 
     return juce::jlimit (0.0f, 1.0f, target);
 }
@@ -209,13 +209,13 @@ void SynthVoice::smoothAndConvertTargets() noexcept
 
 float SynthVoice::modulatedParam (juce::RangedAudioParameter* parameter, bool smoothed) noexcept
 {
-    const auto index = synth.getModTargetIndex (parameter);
+    const auto index = synth.getModulation().indexOf (parameter);
 
     if (index < 0)
-        return realValue (parameter);
+        return ParameterValues::getReal (*parameter);
 
     if (! smoothed)
-        return modulatedNormalised (targets[(size_t) index], parameter->getValue());
+        return modulatedNormalised (index, parameter->getValue());
 
     return modulatedTarget (index);
 }
@@ -266,17 +266,17 @@ void SynthVoice::updateSources() noexcept
     const auto& note = getCurrentlyPlayingNote();
     auto set = [this] (int source, float value) { sources[(size_t) source].store (value, std::memory_order_relaxed); };
 
-    for (int k = 0; k < 4; ++k)
-        set (Synth::lfo1 + k, lfos[(size_t) k].getCurrentValue());
+    for (int k = 0; k < CONST::numLfos; ++k)
+        set (ModulationStore::lfo1 + k, lfos[(size_t) k].getCurrentValue());
 
-    set (Synth::mpeTimbre, (float) note.timbre.as14BitInt() / 16383.0f);
-    set (Synth::mpePressure, (float) note.pressure.as14BitInt() / 16383.0f);
-    set (Synth::mpeSlider, (float) note.pitchbend.as14BitInt() / 16383.0f);
-    set (Synth::mpeStrike, (float) note.noteOnVelocity.as14BitInt() / 16383.0f);
-    set (Synth::mpeLift, (float) note.noteOffVelocity.as14BitInt() / 16383.0f);
+    set (ModulationStore::mpeTimbre, (float) note.timbre.as14BitInt() / (float) CONST::max14BitValue);
+    set (ModulationStore::mpePressure, (float) note.pressure.as14BitInt() / (float) CONST::max14BitValue);
+    set (ModulationStore::mpeSlider, (float) note.pitchbend.as14BitInt() / (float) CONST::max14BitValue);
+    set (ModulationStore::mpeStrike, (float) note.noteOnVelocity.as14BitInt() / (float) CONST::max14BitValue);
+    set (ModulationStore::mpeLift, (float) note.noteOffVelocity.as14BitInt() / (float) CONST::max14BitValue);
 
     for (int k = 0; k < 3; ++k)
-        set (Synth::modEnv1 + k, envelopes[(size_t) k + 1].getNextSample());
+        set (ModulationStore::modEnv1 + k, envelopes[(size_t) k + 1].getNextSample());
 }
 
 void SynthVoice::evaluateTargets() noexcept
@@ -284,9 +284,10 @@ void SynthVoice::evaluateTargets() noexcept
     // base + amount[0] * source[0] + amount[1] * source[1] + ..., for all targets at once, source by
     // source over plain arrays (the same additions in the same order as one target at a time).
     const auto numTargets = modulatedTargets.size();
-    const float* amounts = synth.getAmountsBySource();
+    const auto& modulation = synth.getModulation();
+    const float* amounts = modulation.getAmountsBySource();
     float* out = modulatedTargets.data();
-    std::copy (synth.getTargetBases(), synth.getTargetBases() + numTargets, out);
+    std::copy (modulation.getBases(), modulation.getBases() + numTargets, out);
 
     for (size_t s = 0; s < sources.size(); ++s)
     {
@@ -318,7 +319,7 @@ void SynthVoice::updateParamsBeforeRender (int numSamples) noexcept
         envelopes[3].getNextSample();
     }
 
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < CONST::numEnvelopes; ++k)
     {
         const auto& t = envTargets[(size_t) k];
         envelopes[(size_t) k].setParameters ({ modulatedTarget (t.attack), modulatedTarget (t.decay),
@@ -327,14 +328,14 @@ void SynthVoice::updateParamsBeforeRender (int numSamples) noexcept
 
     SimpleLFO::process (lfos, numSamples);
 
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < CONST::numLfos; ++k)
     {
         auto& lfo = lfos[(size_t) k];
         const auto& t = lfoTargets[(size_t) k];
 
         lfo.wave = units.lfoWave[(size_t) k];
         lfo.frequency = modulatedTarget (t.frequency);
-        lfo.phaseOffset = modulatedTarget (t.phase) / twoPi;
+        lfo.phaseOffset = modulatedTarget (t.phase) / CONST::twoPi;
         lfo.depth = modulatedTarget (t.depth);
         lfo.bipolar = units.lfoBipolar[(size_t) k];
     }

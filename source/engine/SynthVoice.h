@@ -3,16 +3,19 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "Synth.h"
-#include "MultiVoiceOscillator.h"
-#include "SimpleLFO.h"
-#include "CustomWaveHandOver.h"
-#include "TargetRanges.h"
-#include "VoiceLadderFilter.h"
+#include "core/Constants.h"
+#include "engine/CustomWaveHandOver.h"
+#include "engine/ModulationStore.h"
+#include "engine/MultiVoiceOscillator.h"
+#include "engine/SimpleLFO.h"
+#include "engine/TargetRanges.h"
+#include "engine/VoiceLadderFilter.h"
 
 #include <array>
 #include <atomic>
-#include <unordered_map>
+#include <vector>
+
+class Synth;
 
 /** Plays one MPE note: four oscillator slots into a stereo voice buffer, a level stage driven by
     strike velocity then pressure, a ladder low-pass and the amplitude envelope, modulated once per
@@ -25,9 +28,9 @@ class SynthVoice : public juce::MPESynthesiserVoice
 {
 public:
     static constexpr int subBlockSize = 64;
-    static constexpr int numSlots = 4;
+    static constexpr int numSlots = CONST::numOscillators;
 
-    SynthVoice (juce::AudioProcessorValueTreeState& apvts, Synth& synth);
+    explicit SynthVoice (Synth& synth);
     ~SynthVoice() override;
 
     void noteStarted() override;
@@ -76,36 +79,29 @@ public:
     /** Grows with every note this voice starts, in the order notes start across all voices. */
     juce::uint64 getStartOrder() const noexcept        { return startOrder; }
     const MultiVoiceOscillator& getSlot (int i) const noexcept  { return oscillatorSlots[(size_t) i]; }
-    const juce::ADSR& getEnvelope (int i) const noexcept        { return envelopes[(size_t) i]; }
-    const SimpleLFO& getLFO (int i) const noexcept              { return lfos[(size_t) i]; }
-    double getCurrentPitch() const noexcept                     { return noteSmoother.getCurrentValue(); }
-    float getLevel() const noexcept                             { return (float) level.getCurrentValue(); }
 
 private:
     /** One modulation target's smoother. */
     struct TargetState
     {
         juce::RangedAudioParameter* parameter = nullptr;
-        Synth::ModAmounts* amounts = nullptr;
         juce::SmoothedValue<float> smoother;
     };
 
-    float modulatedNormalised (const TargetState&, float base) const noexcept;
+    float modulatedNormalised (int targetIndex, float base) const noexcept;
     float modulatedTarget (int targetIndex) const noexcept  { return realTargets[(size_t) targetIndex]; }
     void smoothAndConvertTargets() noexcept;
     void updateSources() noexcept;
     void evaluateTargets() noexcept;
     void installNewCustomTables() noexcept;
     void setSlotWave (MultiVoiceOscillator&, int type) noexcept;
-    static float realValue (const juce::RangedAudioParameter*) noexcept;
 
-    std::array<std::atomic<float>, Synth::numModSources> sources {};
+    std::array<std::atomic<float>, ModulationStore::numSources> sources {};
     std::vector<TargetState> targets;   // in the synthesiser's target order; fixed at construction
     std::vector<float> modulatedTargets; // this sub-block's unsmoothed values, same order
     std::vector<float> smoothedTargets;  // this sub-block's smoothed values in 0..1, same order
     std::vector<float> realTargets;      // and their real, legal values
     TargetRanges targetRanges;
-    juce::AudioProcessorValueTreeState& apvts;
     Synth& synth;
     bool voiceStarted = false;
     std::atomic<bool> sounding { false };
@@ -113,8 +109,8 @@ private:
     static inline std::atomic<juce::uint64> notesStarted { 0 };
     juce::SmoothedValue<double> level { 0.0 };
     juce::SmoothedValue<double> noteSmoother { 0.0 };
-    std::array<SimpleLFO, 4> lfos;
-    std::array<juce::ADSR, 4> envelopes;
+    std::array<SimpleLFO, CONST::numLfos> lfos;
+    std::array<juce::ADSR, CONST::numEnvelopes> envelopes;
     std::array<MultiVoiceOscillator, numSlots> oscillatorSlots;
     juce::AudioBuffer<float> voiceBuffer { 2, subBlockSize };
     juce::dsp::Gain<float> levelGain;
@@ -126,8 +122,8 @@ private:
     struct EnvTargets { int attack, decay, sustain, release; };
     struct LfoTargets { int frequency, depth, phase; };
     std::array<OscTargets, numSlots> oscTargets {};
-    std::array<EnvTargets, 4> envTargets {};
-    std::array<LfoTargets, 4> lfoTargets {};
+    std::array<EnvTargets, CONST::numEnvelopes> envTargets {};
+    std::array<LfoTargets, CONST::numLfos> lfoTargets {};
     int cutoffTarget = -1, resonanceTarget = -1, driveTarget = -1;
     std::array<float, 3> lastFilterSettings { -1.0f, -1.0f, -1.0f };   // cutoff, resonance, drive
     std::array<float, numSlots> lastSlotDecibels { 1000.0f, 1000.0f, 1000.0f, 1000.0f };

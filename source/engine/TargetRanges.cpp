@@ -1,6 +1,5 @@
-#include "TargetRanges.h"
-
-#include "SimdSupport.h"
+#include "engine/TargetRanges.h"
+#include "engine/SimdSupport.h"
 
 // Compiled with -ffp-contract=off: the pass must round exactly as JUCE's range arithmetic does.
 
@@ -126,7 +125,7 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
     }
 
 #if OSTREL_X86
-    if (SimdSupport::cpuHasAvx2())
+    if (SimdSupport::useAvx2())
         snapAvx2 (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real, n);
     else
 #endif

@@ -1,8 +1,7 @@
-#include "VoiceLadderFilter.h"
+#include "engine/VoiceLadderFilter.h"
+#include "engine/SimdSupport.h"
 
 #include <cstring>
-
-#include "SimdSupport.h"
 
 // Compiled with -ffp-contract=off: every lane must round exactly as JUCE's scalar filter does.
 
@@ -34,6 +33,9 @@ const SaturationTable& saturationTable()
 
 VoiceLadderFilter::VoiceLadderFilter()
 {
+    // JUCE's ladder starts at a 1 kHz sample rate, zero resonance and a drive of 1.2 (not the
+    // drive parameter's default of 1) until it is prepared and set: kept, so that an unprepared or
+    // not yet set filter sounds as JUCE's does.
     prepare (1000.0);
     setResonance (0.0f);
     setDrive (1.2f);
@@ -103,6 +105,9 @@ void VoiceLadderFilter::process (float* left, float* right, int numSamples) noex
             const auto d = b1 * s[2] + a1 * s[3] + b0 * c;
             const auto e = b1 * s[3] + a1 * s[4] + b0 * d;
             s = { a, b, c, d, e };
+            // JUCE mixes all five stages with the mode's weights, zeros included; multiplying by the
+            // zeros too keeps its results exactly (a stage that is infinite or NaN spoils the output
+            // as it does there).
             return a * 0.0f + b * 0.0f + c * 0.0f + d * 0.0f + e * outputGain;
         };
 
@@ -120,7 +125,7 @@ void VoiceLadderFilter::processVoices (VoiceLadderFilter* const* filters, float*
     jassert (numSamples <= maxBatchSamples);
 
 #if OSTREL_X86
-    if (SimdSupport::cpuHasAvx2())
+    if (SimdSupport::useAvx2())
     {
         for (int first = 0; first < numFilters; first += 16)
         {
@@ -255,6 +260,7 @@ void VoiceLadderFilter::processGroupAvx2 (VoiceLadderFilter* const* filters, flo
             const __m256 e = _mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (b1, s3[v]), _mm256_mul_ps (a1, s4[v])), _mm256_mul_ps (b0, d));
             s0[v] = a; s1[v] = b; s2[v] = c; s3[v] = d; s4[v] = e;
 
+            // The five-stage mix with its zero weights, as in process().
             const __m256 y = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (a, zero), _mm256_mul_ps (b, zero)),
                                                                           _mm256_mul_ps (c, zero)), _mm256_mul_ps (d, zero)),
                                             _mm256_mul_ps (e, out));

@@ -1,4 +1,4 @@
-#include "WaveFileReader.h"
+#include "engine/WaveFileReader.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,5 +1,5 @@
-#include "WaveLibrary.h"
-#include "WaveFileReader.h"
+#include "engine/WaveLibrary.h"
+#include "engine/WaveFileReader.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../core/WaveFolder.h"
-#include "WaveTableSet.h"
+#include "core/WaveFolder.h"
+#include "engine/WaveTableSet.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "WaveTableSet.h"
+#include "engine/WaveTableSet.h"
 
 #include <cmath>
 

@@ -91,9 +91,10 @@ TEST_F (ProcessorTest, SynthHoldsBundlesStoreAndVoices)
     EXPECT_EQ (synth.envParams[3]->release, processor.apvts.getParameter ("ENV4RELEASE"));
 
     // 62 targets, in order: oscillators, filter 1, filter 2, LFOs, envelopes.
-    const auto& targets = synth.getModTargets();
+    const auto& modulation = synth.getModulation();
+    const auto& targets = modulation.getTargets();
     ASSERT_EQ (targets.size(), 62u);
-    ASSERT_EQ (synth.modAmounts.size(), 62u);
+    ASSERT_EQ (modulation.getNumTargets(), 62);
     EXPECT_EQ (targets[0]->getParameterID(), "OSC1DETUNE");
     EXPECT_EQ (targets[6]->getParameterID(), "OSC1UNISONVOICES");
     EXPECT_EQ (targets[28]->getParameterID(), "FILTER1CUTOFF");
@@ -103,12 +104,12 @@ TEST_F (ProcessorTest, SynthHoldsBundlesStoreAndVoices)
     EXPECT_EQ (targets[46]->getParameterID(), "ENV1ATTACK");
     EXPECT_EQ (targets[61]->getParameterID(), "ENV4RELEASE");
 
-    for (auto& [param, amounts] : synth.modAmounts)
-        for (auto& a : amounts)
-            EXPECT_EQ (a.load(), 0.0f);
+    for (int t = 0; t < modulation.getNumTargets(); ++t)
+        for (int s = 0; s < ModulationStore::numSources; ++s)
+            EXPECT_EQ (modulation.getAmount (t, s), 0.0f);
 
     for (const char* notTarget : { "OSC1TYPE", "OSC1BYPASS", "FILTER1BYPASS", "LFO1WAVE", "LFO1POLARITY", "MPEON" })
-        EXPECT_EQ (synth.modAmounts.count (processor.apvts.getParameter (notTarget)), 0u) << notTarget;
+        EXPECT_EQ (modulation.indexOf (processor.apvts.getParameter (notTarget)), -1) << notTarget;
 
     ASSERT_EQ (synth.synthVoices.size(), 16u);
     ASSERT_EQ (processor.voices.size(), 16u);
@@ -121,8 +122,8 @@ TEST_F (ProcessorTest, SynthHoldsBundlesStoreAndVoices)
         EXPECT_EQ (processor.voices[(size_t) i], synth.getVoice (i));
     }
 
-    EXPECT_EQ (Synth::getModSourceNames()[Synth::mpeSlider], "MPE Slider");
-    EXPECT_EQ (Synth::getModSourceNames()[Synth::modEnv3], "Mod Envelope 3");
+    EXPECT_EQ (ModulationStore::getSourceNames()[ModulationStore::mpeSlider], "MPE Slider");
+    EXPECT_EQ (ModulationStore::getSourceNames()[ModulationStore::modEnv3], "Mod Envelope 3");
 }
 
 TEST_F (ProcessorTest, StateSavedAndRestoredWhileRendering)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHelpers.h"
+#include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 #include "core/StateReader.h"
 
@@ -33,8 +34,7 @@ std::vector<float> snapshot (juce::AudioProcessor& p)
 
 void set (OstrelSynthAudioProcessor& p, const char* id, float realValue)
 {
-    auto* param = p.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (realValue));
+    ParameterValues::setReal (*p.apvts.getParameter (id), realValue);
 }
 
 juce::MemoryBlock stateOf (OstrelSynthAudioProcessor& p)

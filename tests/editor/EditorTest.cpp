@@ -97,7 +97,7 @@ TEST_F (EditorTest, RandomizeAndTheDieChangeEveryParameterButNoAmount)
 {
     auto editor = openEditor();
     auto* pan = processor.apvts.getParameter (CONST::OSC1_PAN_ID);
-    processor.synth.modAmounts.at (pan)[Synth::lfo1].store (-0.75f);
+    processor.synth.getModulation().setAmount (pan, ModulationStore::lfo1, -0.75f);
 
     for (auto* button : std::initializer_list<juce::Button*> { &editor->randomizeButton, &editor->diceButton })
     {
@@ -120,12 +120,14 @@ TEST_F (EditorTest, RandomizeAndTheDieChangeEveryParameterButNoAmount)
 
     int nonZero = 0;
 
-    for (const auto& [parameter, sources] : processor.synth.modAmounts)
-        for (const auto& amount : sources)
-            nonZero += amount.load() != 0.0f ? 1 : 0;
+    const auto& store = processor.synth.getModulation();
+
+    for (int t = 0; t < store.getNumTargets(); ++t)
+        for (int s = 0; s < ModulationStore::numSources; ++s)
+            nonZero += store.getAmount (t, s) != 0.0f ? 1 : 0;
 
     EXPECT_EQ (nonZero, 1);
-    EXPECT_EQ (processor.synth.modAmounts.at (pan)[Synth::lfo1].load(), -0.75f);
+    EXPECT_EQ (processor.synth.getModulation().getAmount (pan, ModulationStore::lfo1), -0.75f);
 }
 
 TEST_F (EditorTest, MpeLabelFollowsTheSwitch)
@@ -192,7 +194,7 @@ TEST_F (EditorTest, OpensAndClosesWhileRendering)
 {
     processor.setPlayConfigDetails (0, 2, 48000.0, 128);
     processor.prepareToPlay (48000.0, 128);
-    processor.synth.modAmounts.at (processor.apvts.getParameter (CONST::OSC1_DETUNE_ID))[Synth::lfo1].store (0.5f);
+    processor.synth.getModulation().setAmount (processor.apvts.getParameter (CONST::OSC1_DETUNE_ID), ModulationStore::lfo1, 0.5f);
 
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHelpers.h"
+#include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 
 #include <thread>
@@ -26,8 +27,7 @@ protected:
 
     void choose (const char* id, int index)
     {
-        auto* p = processor->apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 ((float) index));
+        ParameterValues::setReal (*processor->apvts.getParameter (id), (float) index);
     }
 
     void handOver (const std::vector<float>& samples)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHelpers.h"
+#include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 
 #include <cmath>
@@ -18,9 +19,9 @@ protected:
 
     juce::RangedAudioParameter* param (const char* id) { return processor->apvts.getParameter (id); }
 
-    std::atomic<float>& amount (const char* id, Synth::ModSource source)
+    void setAmount (const char* id, ModulationStore::Source source, float amount)
     {
-        return processor->synth.modAmounts.at (param (id))[(size_t) source];
+        processor->synth.getModulation().setAmount (param (id), source, amount);
     }
 
     SynthVoice* soundingVoice()
@@ -41,7 +42,7 @@ TEST_F (ModulationTest, WithoutAmountsEveryTargetIsItsParameterExactly)
     ProcessorDriver host (*processor);
     juce::Random random (7);
 
-    for (auto* target : processor->synth.getModTargets())
+    for (auto* target : processor->synth.getModulation().getTargets())
         target->setValueNotifyingHost (random.nextFloat());
 
     host.send (noteOn (2, 60));
@@ -50,12 +51,12 @@ TEST_F (ModulationTest, WithoutAmountsEveryTargetIsItsParameterExactly)
     ASSERT_NE (voice, nullptr);
 
     // Asking changes nothing; after a while every smoother, filter 2's included, has settled.
-    for (auto* target : processor->synth.getModTargets())
+    for (auto* target : processor->synth.getModulation().getTargets())
         voice->modulatedParam (target, true);
 
     host.render (2048);
 
-    for (auto* target : processor->synth.getModTargets())
+    for (auto* target : processor->synth.getModulation().getTargets())
         EXPECT_EQ (voice->modulatedParam (target, true), target->convertFrom0to1 (target->getValue())) << target->getParameterID();
 
     // A parameter that is no target gives its own value either way.
@@ -66,23 +67,23 @@ TEST_F (ModulationTest, WithoutAmountsEveryTargetIsItsParameterExactly)
 TEST_F (ModulationTest, NormalisedDomainWithClamping)
 {
     // LFO 1: a still, bipolar sine a quarter turn in, so it sits at +1.
-    auto setReal = [this] (const char* id, float v) { param (id)->setValueNotifyingHost (param (id)->convertTo0to1 (v)); };
+    auto setReal = [this] (const char* id, float v) { ParameterValues::setReal (*param (id), v); };
     setReal ("LFO1PHASE", 6.2831855f / 4.0f);
     setReal ("LFO1POLARITY", 1.0f);
     setReal ("LFO1FREQ", 0.001f);
     ProcessorDriver host (*processor);
     param ("FILTER1CUTOFF")->setValueNotifyingHost (0.9f);
-    amount ("FILTER1CUTOFF", Synth::lfo1) = 0.5f;
-    amount ("OSC2PAN", Synth::mpeSlider) = 1.0f;
-    amount ("OSC1UNISONVOICES", Synth::mpeSlider) = 1.0f;
-    amount ("ENV2SUSTAIN", Synth::mpeLift) = -1.0f;
+    setAmount ("FILTER1CUTOFF", ModulationStore::lfo1, 0.5f);
+    setAmount ("OSC2PAN", ModulationStore::mpeSlider, 1.0f);
+    setAmount ("OSC1UNISONVOICES", ModulationStore::mpeSlider, 1.0f);
+    setAmount ("ENV2SUSTAIN", ModulationStore::mpeLift, -1.0f);
 
     host.send (noteOn (2, 60));
     host.render (4096);
     auto* voice = soundingVoice();
     ASSERT_NE (voice, nullptr);
 
-    EXPECT_NEAR (voice->getSourceValue (Synth::lfo1), 1.0f, 1e-4f);
+    EXPECT_NEAR (voice->getSourceValue (ModulationStore::lfo1), 1.0f, 1e-4f);
     EXPECT_EQ (voice->modulatedParam (param ("FILTER1CUTOFF"), false), 1.0f) << "0.9 + 0.5 clamps to 1";
     EXPECT_EQ (voice->modulatedParam (param ("FILTER1CUTOFF"), true), 10000.0f);
 
@@ -100,13 +101,13 @@ TEST_F (ModulationTest, AmountChangesAreHeardWithinASubBlockAndTheRamp)
 {
     ProcessorDriver host (*processor, 48000.0, 64);
     auto* type = dynamic_cast<juce::AudioParameterChoice*> (param ("OSC1TYPE"));
-    type->setValueNotifyingHost (type->convertTo0to1 (0.0f));
+    ParameterValues::setReal (*type, 0.0f);
     host.send (noteOn (2, 57, 127));   // 220 Hz
     host.render (4800);
     EXPECT_NEAR (estimateFrequency (host.render (4800).getReadPointer (0), 4800, 48000.0), 220.0, 0.5);
 
     // Strike velocity (1.0) times 0.25 of the semitone range (48) is +12 semitones.
-    amount ("OSC1SEMI", Synth::mpeStrike) = 0.25f;
+    setAmount ("OSC1SEMI", ModulationStore::mpeStrike, 0.25f);
     host.render (64 + 479);
     EXPECT_NEAR (estimateFrequency (host.render (4800).getReadPointer (0), 4800, 48000.0), 440.0, 0.5);
 }
@@ -129,7 +130,7 @@ TEST_F (ModulationTest, SmoothingRampLength)
 TEST_F (ModulationTest, DisplayQueryIsSafeWhileRendering)
 {
     ProcessorDriver host (*processor, 48000.0, 128);
-    amount ("OSC1PAN", Synth::lfo1) = 0.7f;
+    setAmount ("OSC1PAN", ModulationStore::lfo1, 0.7f);
     host.set ("LFO1FREQ", 5.0f);
     host.send (noteOn (2, 60));
     host.render (128);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SimdPathTest.h"
 #include "TestHelpers.h"
 #include "engine/MultiVoiceOscillator.h"
 #include "engine/OscillatorKernels.h"
@@ -11,7 +12,7 @@ namespace
 {
 constexpr int blockLength = 64;
 
-class UnisonTest : public ::testing::TestWithParam<bool>   // parameter: force the baseline path
+class UnisonTest : public SimdPathTest
 {
 protected:
     UnisonTest()
@@ -23,10 +24,7 @@ protected:
         slot.isOn = true;
         slot.gain = 0.5f;
         slot.note = 57.0f;
-        OscillatorKernels::forceBaseline (GetParam());
     }
-
-    ~UnisonTest() override { OscillatorKernels::forceBaseline (false); }
 
     juce::AudioBuffer<float> render (int numSamples = blockLength)
     {
@@ -179,5 +177,4 @@ TEST_P (UnisonTest, ProcessAddsIntoTheBuffer)
         EXPECT_NEAR (buffer.getSample (0, j), 1.0f + once.getSample (0, j), 2e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Paths, UnisonTest, ::testing::Values (false, true),
-                          [] (const auto& info) { return info.param ? "Baseline" : "Best"; });
+OSTREL_ON_EVERY_SIMD_PATH (UnisonTest);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SimdPathTest.h"
 #include "TestHelpers.h"
 #include "engine/Oscillator.h"
 #include "engine/WaveLibrary.h"
@@ -104,7 +105,12 @@ TEST_F (OscillatorTest, ReadInterpolatesWrapsAndRunsFreely)
     }
 }
 
-TEST (OscillatorPitch, PowerOfTwoMatchesTheDoublePrecisionPower)
+namespace
+{
+class OscillatorPitch : public SimdPathTest {};
+} // namespace
+
+TEST_P (OscillatorPitch, PowerOfTwoMatchesTheDoublePrecisionPower)
 {
     // The frequency is 440 * 2^((note - 69) / 12) in double precision, stored as a float.
     Oscillator osc;
@@ -121,7 +127,7 @@ TEST (OscillatorPitch, PowerOfTwoMatchesTheDoublePrecisionPower)
     EXPECT_EQ (differing, 0);
 }
 
-TEST (OscillatorPitch, UnisonBatchGivesTheSameFrequenciesAsOneAtATime)
+TEST_P (OscillatorPitch, UnisonBatchGivesTheSameFrequenciesAsOneAtATime)
 {
     // A slot sets its sixteen oscillators together (the vector path where the CPU has one); each
     // must get what setNote gives it alone, the double-precision power included, and a nonsense
@@ -149,3 +155,5 @@ TEST (OscillatorPitch, UnisonBatchGivesTheSameFrequenciesAsOneAtATime)
             EXPECT_EQ (together[i].frequency, 0.0f) << notes[i];
     }
 }
+
+OSTREL_ON_EVERY_SIMD_PATH (OscillatorPitch);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHelpers.h"
+#include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ protected:
     void selectWave (const char* id, const juce::String& name)
     {
         auto* type = dynamic_cast<juce::AudioParameterChoice*> (processor->apvts.getParameter (id));
-        type->setValueNotifyingHost (type->convertTo0to1 ((float) type->choices.indexOf (name)));
+        ParameterValues::setReal (*type, (float) type->choices.indexOf (name));
     }
 
     /** The number of voices playing a note; each voice's thread-safe isSounding() must agree. */
@@ -110,9 +111,9 @@ TEST_F (VoiceTest, PressureReplacesVelocityAndTimbreReachesItsSource)
 
     auto* voice = voicePlaying (69);
     ASSERT_NE (voice, nullptr);
-    EXPECT_NEAR (voice->getSourceValue (Synth::mpeTimbre), 100.0 / 127.0, 0.01);
-    EXPECT_EQ (voice->getSourceValue (Synth::mpePressure), 0.0f);
-    EXPECT_EQ (voice->getSourceValue (Synth::mpeLift), 0.0f) << "nothing until the note is released";
+    EXPECT_NEAR (voice->getSourceValue (ModulationStore::mpeTimbre), 100.0 / 127.0, 0.01);
+    EXPECT_EQ (voice->getSourceValue (ModulationStore::mpePressure), 0.0f);
+    EXPECT_EQ (voice->getSourceValue (ModulationStore::mpeLift), 0.0f) << "nothing until the note is released";
 }
 
 TEST_F (VoiceTest, SeventeenthNoteStealsAVoice)
@@ -215,7 +216,7 @@ TEST_F (VoiceTest, MonoOutputGetsOneChannelsWorth)
     {
         OstrelSynthAudioProcessor p (waves.getFolder());
         auto* type = dynamic_cast<juce::AudioParameterChoice*> (p.apvts.getParameter ("OSC1TYPE"));
-        type->setValueNotifyingHost (type->convertTo0to1 ((float) type->choices.indexOf ("Sine")));
+        ParameterValues::setReal (*type, (float) type->choices.indexOf ("Sine"));
         ProcessorDriver host (p, 48000.0, 512, channels);
         host.send (noteOn (2, 62));
         return host.render (4096);
@@ -265,7 +266,7 @@ TEST_F (VoiceTest, WaveTypeChangesWhileRendering)
     const int choices = type->choices.size();
 
     for (int round = 0; round < 2000; ++round)
-        type->setValueNotifyingHost (type->convertTo0to1 ((float) (round % choices)));
+        ParameterValues::setReal (*type, (float) (round % choices));
 
     selectWave ("OSC1TYPE", "Saw");
     done = true;

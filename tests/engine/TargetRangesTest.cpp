@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "SimdPathTest.h"
 #include "TestHelpers.h"
 #include "core/PluginProcessor.h"
 #include "engine/TargetRanges.h"
 
-TEST (TargetRangesTest, EveryTargetConvertsExactlyAsItsParameter)
+namespace
+{
+class TargetRangesTest : public SimdPathTest {};
+} // namespace
+
+TEST_P (TargetRangesTest, EveryTargetConvertsExactlyAsItsParameter)
 {
     // All targets in one pass (side by side where the CPU allows) must give, bit for bit, what each
     // parameter's own conversion gives: skewed, stepped, integer and switch ranges alike, at the
@@ -12,7 +18,7 @@ TEST (TargetRangesTest, EveryTargetConvertsExactlyAsItsParameter)
     TempWaveFolder waves;
     waves.addWave ("Basic", "Sine.wav", sineCycle());
     OstrelSynthAudioProcessor processor (waves.getFolder());
-    const auto& targets = processor.synth.getModTargets();
+    const auto& targets = processor.synth.getModulation().getTargets();
     TargetRanges ranges;
     ranges.setParameters (targets);
 
@@ -45,3 +51,5 @@ TEST (TargetRangesTest, EveryTargetConvertsExactlyAsItsParameter)
         EXPECT_EQ (real[i], targets[i]->convertFrom0to1 (normalised[i])) << targets[i]->getParameterID();
 
 }
+
+OSTREL_ON_EVERY_SIMD_PATH (TargetRangesTest);

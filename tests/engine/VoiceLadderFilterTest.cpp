@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SimdPathTest.h"
 #include "engine/VoiceLadderFilter.h"
 
 TEST (VoiceLadderFilterTest, MatchesJuceLadderSampleForSample)
@@ -53,7 +54,12 @@ TEST (VoiceLadderFilterTest, MatchesJuceLadderSampleForSample)
     }
 }
 
-TEST (VoiceLadderFilterTest, VoicesFilteredTogetherMatchEachOnItsOwn)
+namespace
+{
+class VoiceLadderFilterPaths : public SimdPathTest {};
+} // namespace
+
+TEST_P (VoiceLadderFilterPaths, VoicesFilteredTogetherMatchEachOnItsOwn)
 {
     for (int count : { 1, 3, 4, 7, 16 })
     {
@@ -114,3 +120,5 @@ TEST (VoiceLadderFilterTest, VoicesFilteredTogetherMatchEachOnItsOwn)
         }
     }
 }
+
+OSTREL_ON_EVERY_SIMD_PATH (VoiceLadderFilterPaths);

@@ -3,6 +3,7 @@
 // command-line renderer, which runs the processor without any plug-in wrapper).
 #include "SignalMeasures.h"
 #include "StackAttribution.h"
+#include "core/ProductInfo.h"
 #include "rt/RealtimeHooks.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-const juce::String lv2Uri = "https://tavik.audio/plugins/ostrelsynth";
+const juce::String lv2Uri = ProductInfo::lv2Uri;
 
 juce::File fileFromEnvironment (const char* name)
 {

@@ -3,6 +3,7 @@
 -- A4 played live into the MIDI track for a second and a half.
 local format = os.getenv ("OSTREL_FORMAT")
 local folder = os.getenv ("OSTREL_SESSION")
+local lv2Uri = os.getenv ("OSTREL_LV2_URI")
 
 AudioEngine:set_backend ("None (Dummy)", "", "")
 AudioEngine:set_sample_rate (48000)
@@ -19,7 +20,7 @@ local plugin
 if format == "VST3" then
 	plugin = ARDOUR.LuaAPI.new_plugin (session, "OstrelSynth", ARDOUR.PluginType.VST3, "")
 else
-	plugin = ARDOUR.LuaAPI.new_plugin (session, "https://tavik.audio/plugins/ostrelsynth", ARDOUR.PluginType.LV2, "")
+	plugin = ARDOUR.LuaAPI.new_plugin (session, lv2Uri, ARDOUR.PluginType.LV2, "")
 end
 assert (not plugin:isnil (), "Ardour could not instantiate the " .. format .. " plug-in")
 assert (synth:add_processor_by_index (plugin, 0, nil, true) == 0, "Ardour refused the plug-in on a MIDI track")

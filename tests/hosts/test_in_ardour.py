@@ -7,7 +7,8 @@ ardour7-lua runs ardour_record_note.lua: a session on Ardour's dummy audio backe
 MIDI track, A4 played live into it and recorded on an audio track. The take must be a 440 Hz tone on
 both channels.
 
-Environment: OSTREL_VST3 and OSTREL_LV2 (the built bundles).
+Environment: OSTREL_VST3 and OSTREL_LV2 (the built bundles), OSTREL_LV2_URI (the LV2 plug-in's URI, which
+the Lua script reads too).
 """
 import glob
 import os

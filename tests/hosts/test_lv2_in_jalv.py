@@ -6,7 +6,8 @@ parameters, with the IDs the processor has. Then jalv, a real LV2 host, runs it 
 with the dummy driver (no sound card needed): jack_midiseq plays A4 into it, jack_capture records its
 outputs, and the recording must be a 440 Hz tone on both channels.
 
-Environment: OSTREL_LV2 (the built bundle), OSTREL_RENDER (ostrel-render, for the parameter list).
+Environment: OSTREL_LV2 (the built bundle), OSTREL_LV2_URI (its URI), OSTREL_RENDER (ostrel-render, for
+the parameter list).
 """
 import os
 import re
@@ -17,7 +18,7 @@ import time
 
 from host_checks import Report, pitch_of_loudest_stretch, read_wav, rms
 
-URI = "https://tavik.audio/plugins/ostrelsynth"
+URI = os.environ["OSTREL_LV2_URI"]
 RATE = 48000
 report = Report()
 check = report.check

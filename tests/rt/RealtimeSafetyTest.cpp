@@ -2,6 +2,7 @@
 
 #include "RealtimeHooks.h"
 #include "TestHelpers.h"
+#include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 
 #include <thread>
@@ -42,8 +43,7 @@ void scriptBlock (int block, OstrelSynthAudioProcessor& processor, juce::MidiBuf
     // Automation: wave types including "Custom", unison, filter and LFO settings.
     auto setReal = [&] (const char* id, float value)
     {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
+        ParameterValues::setReal (*processor.apvts.getParameter (id), value);
     };
 
     setReal ("OSC1TYPE", (float) (block / 4 % numWaveChoices));
@@ -66,10 +66,10 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
 
     OstrelSynthAudioProcessor processor (waves.getFolder());
     const int numWaveChoices = processor.getWaveLibrary().getNumWaves() + 1;
-    auto& mods = processor.synth.modAmounts;
-    mods.at (processor.apvts.getParameter ("OSC1PAN"))[Synth::lfo1] = 0.5f;
-    mods.at (processor.apvts.getParameter ("FILTER1CUTOFF"))[Synth::modEnv1] = 0.4f;
-    mods.at (processor.apvts.getParameter ("OSC2SEMI"))[Synth::mpeSlider] = 0.1f;
+    auto& mods = processor.synth.getModulation();
+    mods.setAmount (processor.apvts.getParameter ("OSC1PAN"), ModulationStore::lfo1, 0.5f);
+    mods.setAmount (processor.apvts.getParameter ("FILTER1CUTOFF"), ModulationStore::modEnv1, 0.4f);
+    mods.setAmount (processor.apvts.getParameter ("OSC2SEMI"), ModulationStore::mpeSlider, 0.1f);
 
     constexpr int blockSize = 256;
     processor.setRateAndBufferSizeDetails (48000.0, blockSize);

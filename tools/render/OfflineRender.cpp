@@ -1,6 +1,8 @@
 #include "OfflineRender.h"
 
+#include "core/Constants.h"
 #include "core/ParameterText.h"
+#include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 #include "core/StateReader.h"
 #include "engine/WaveFileReader.h"
@@ -52,7 +54,7 @@ juce::Result applyState (OstrelSynthAudioProcessor& processor, const juce::File&
 
     const auto xml = StateReader::xmlFromBinary (data.getData(), (int) data.getSize());
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("Parameters"))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (CONST::STATE_TYPE))
         return fail ("state file " + file.getFullPathName() + " is not an OstrelSynth state: the processor would ignore it");
 
     processor.setStateInformation (data.getData(), (int) data.getSize());
@@ -97,37 +99,26 @@ juce::Result applySetting (OstrelSynthAudioProcessor& processor, const RenderOpt
         return fail ("value " + setting.value + " for " + setting.parameterId + " is out of range ("
                      + juce::String (range.start) + " to " + juce::String (range.end) + ")");
 
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
+    ParameterValues::setReal (*parameter, (float) value);
     return juce::Result::ok();
-}
-
-int findModSource (const juce::String& name)
-{
-    static const juce::StringArray enumerators { "lfo1", "lfo2", "lfo3", "lfo4", "mpeTimbre", "mpePressure",
-                                                 "mpeSlider", "mpeStrike", "mpeLift", "modEnv1", "modEnv2", "modEnv3" };
-    const auto byName = Synth::getModSourceNames().indexOf (name, true);
-    return byName >= 0 ? byName : enumerators.indexOf (name, true);
 }
 
 juce::Result applyModulation (OstrelSynthAudioProcessor& processor, const RenderOptions::Modulation& mod)
 {
-    const auto source = findModSource (mod.source);
+    const auto source = ModulationStore::findSource (mod.source);
 
     if (source < 0)
         return fail ("unknown modulation source " + mod.source.quoted() + " (sources: "
-                     + Synth::getModSourceNames().joinIntoString (", ") + ")");
+                     + ModulationStore::getSourceNames().joinIntoString (", ") + ")");
 
     auto* target = processor.apvts.getParameter (mod.targetId);
 
     if (target == nullptr)
         return fail ("unknown parameter ID " + mod.targetId);
 
-    const auto entry = processor.synth.modAmounts.find (target);
-
-    if (entry == processor.synth.modAmounts.end())
+    if (! processor.synth.getModulation().setAmount (target, source, mod.amount))
         return fail (mod.targetId + " is not a modulation target");
 
-    entry->second[(size_t) source].store (mod.amount);
     return juce::Result::ok();
 }
 

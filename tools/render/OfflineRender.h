@@ -15,11 +15,11 @@ struct Summary
     double secondsToFirstBlock = 0.0;
 };
 
-/** Runs the whole render. On failure the result holds the one-line reason, and no output file
-    (audio or state) is left behind. progress receives the fraction done, from 0 to 1. */
 /** One line per parameter, in the order hosts see them: ID, name, lowest and highest value and the
     default, separated by tabs. Fails only when the waveform folder given does not exist. */
 juce::Result listParameters (const RenderOptions& options, juce::String& listing);
 
+/** Runs the whole render. On failure the result holds the one-line reason, and no output file
+    (audio or state) is left behind. progress receives the fraction done, from 0 to 1. */
 juce::Result run (const RenderOptions& options, Summary& summary, const std::function<void (double)>& progress);
 } // namespace OfflineRender

@@ -100,7 +100,7 @@ int main (int argc, char** argv)
     juce::MidiBuffer midi;
     std::vector<HeldNote> held;
     const auto& params = processor.getParameters();
-    const auto& targets = processor.synth.getModTargets();
+    auto& modulation = processor.synth.getModulation();
 
     long blocks = 0, samples = 0, badSamples = 0, timedBlocks = 0, overQuarter = 0, overWhole = 0;
     double longestBlockMs = 0.0, longestRatio = 0.0, totalRenderSeconds = 0.0;
@@ -118,8 +118,11 @@ int main (int argc, char** argv)
                 p->setValueNotifyingHost (random.nextFloat());
 
         if (random.nextInt (20) == 0)
-            processor.synth.getModAmounts (random.nextInt ((int) targets.size()))[(size_t) random.nextInt (Synth::numModSources)]
-                = random.nextFloat() * 2.0f - 1.0f;
+        {
+            const auto amount = random.nextFloat() * 2.0f - 1.0f;
+            const auto target = random.nextInt (modulation.getNumTargets());
+            modulation.setAmount (target, random.nextInt (ModulationStore::numSources), amount);
+        }
 
         if (random.nextInt (300) == 0)
         {

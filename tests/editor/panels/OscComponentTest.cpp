@@ -97,8 +97,8 @@ TEST_F (OscComponentTest, ModArcsFollowTheLastSoundingVoice)
     EXPECT_EQ (modOf (panel, "Pan"), 0.5);
     EXPECT_EQ (modOf (panel, "Gain"), -1.0);   // only the two knobs carry the property
 
-    processor->synth.modAmounts.at (fine)[Synth::mpeStrike].store (0.5f);
-    processor->synth.modAmounts.at (pan)[Synth::mpeStrike].store (-0.4f);
+    processor->synth.getModulation().setAmount (fine, ModulationStore::mpeStrike, 0.5f);
+    processor->synth.getModulation().setAmount (pan, ModulationStore::mpeStrike, -0.4f);
 
     ProcessorDriver driver (*processor, 48000.0, 128);
     driver.send (noteOn (2, 60, 20));

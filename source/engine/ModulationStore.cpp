@@ -1,0 +1,86 @@
+#include "engine/ModulationStore.h"
+
+const juce::StringArray& ModulationStore::getSourceNames()
+{
+    static const juce::StringArray names { "LFO1", "LFO2", "LFO3", "LFO4",
+                                           "MPE Timbre", "MPE Pressure", "MPE Slider", "MPE Strike", "MPE Lift",
+                                           "Mod Envelope 1", "Mod Envelope 2", "Mod Envelope 3" };
+    jassert (names.size() == numSources);
+    return names;
+}
+
+const juce::StringArray& ModulationStore::getSourceEnumerators()
+{
+    static const juce::StringArray names { "lfo1", "lfo2", "lfo3", "lfo4", "mpeTimbre", "mpePressure",
+                                           "mpeSlider", "mpeStrike", "mpeLift", "modEnv1", "modEnv2", "modEnv3" };
+    jassert (names.size() == numSources);
+    return names;
+}
+
+int ModulationStore::findSource (const juce::String& name)
+{
+    const auto byName = getSourceNames().indexOf (name, true);
+    return byName >= 0 ? byName : getSourceEnumerators().indexOf (name, true);
+}
+
+void ModulationStore::addTarget (juce::RangedAudioParameter* parameter)
+{
+    jassert (parameter != nullptr && indexOf (parameter) < 0);
+    targets.push_back (parameter);
+    amounts.push_back (std::make_unique<Amounts>());
+
+    for (auto& amount : *amounts.back())
+        amount.store (0.0f);
+
+    bases.resize (targets.size());
+    amountsBySource.resize (targets.size() * (size_t) numSources);
+    bases.back() = parameter->getValue();
+}
+
+int ModulationStore::indexOf (const juce::RangedAudioParameter* parameter) const noexcept
+{
+    const auto found = std::find (targets.begin(), targets.end(), parameter);
+    return found == targets.end() ? -1 : (int) std::distance (targets.begin(), found);
+}
+
+bool ModulationStore::setAmount (const juce::RangedAudioParameter* target, int source, float amount) noexcept
+{
+    const auto index = indexOf (target);
+
+    if (index < 0 || source < 0 || source >= numSources)
+        return false;
+
+    setAmount (index, source, amount);
+    return true;
+}
+
+float ModulationStore::getAmount (const juce::RangedAudioParameter* target, int source) const noexcept
+{
+    const auto index = indexOf (target);
+    return index < 0 || source < 0 || source >= numSources ? 0.0f : getAmount (index, source);
+}
+
+void ModulationStore::setAmount (int targetIndex, int source, float amount) noexcept
+{
+    (*amounts[(size_t) targetIndex])[(size_t) source].store (amount, std::memory_order_relaxed);
+}
+
+float ModulationStore::getAmount (int targetIndex, int source) const noexcept
+{
+    return (*amounts[(size_t) targetIndex])[(size_t) source].load (std::memory_order_relaxed);
+}
+
+void ModulationStore::readBases() noexcept
+{
+    for (size_t i = 0; i < targets.size(); ++i)
+        bases[i] = targets[i]->getValue();
+}
+
+void ModulationStore::readAmounts() noexcept
+{
+    const auto numTargets = targets.size();
+
+    for (size_t t = 0; t < numTargets; ++t)
+        for (size_t s = 0; s < (size_t) numSources; ++s)
+            amountsBySource[s * numTargets + t] = (*amounts[t])[s].load (std::memory_order_relaxed);
+}

@@ -1,0 +1,3 @@
+#pragma once
+#include <juce_audio_processors/juce_audio_processors.h>
+#include "engine/Thing.h"
