@@ -34,6 +34,19 @@ juce::Rectangle<int> areaForEditor (const juce::AudioProcessor& processor, juce:
 }
 } // namespace
 
+// The window's look is the default before any panel is built: components copy some colours from
+// the look they have when they are made (a slider's value box, for one, the matrix's restored rows
+// among them), tab bars measure their texts when they first get their size, and typefaces looked up
+// so far came from the look that was the default then (JUCE's own, when a window has no editor yet
+// or its editor just closed). Built under JUCE's look, restored matrix rows showed JUCE's colours
+// beside rows added later, tabs jumped to new widths at the first click on a tab, and an editor
+// opened a second time drew its tab texts in another typeface.
+OstrelSynthAudioProcessorEditor::DefaultLookInstaller::DefaultLookInstaller (juce::LookAndFeel& look)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    juce::Typeface::clearTypefaceCache();
+}
+
 OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
@@ -47,16 +60,6 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
       waveformDrawing (p)
 {
     setLookAndFeel (&customLookAndFeel);
-
-    // The window's look is the default before anything is laid out: the panels' tab bars measure
-    // their texts when they first get their size, and typefaces looked up so far came from the look
-    // that was the default then (JUCE's own, when a window has no editor yet or its editor just
-    // closed). Measured in one typeface and drawn in another, the tabs would jump to new widths
-    // at the first click on a tab, and an editor opened a second time would draw its tab texts in
-    // another typeface.
-    juce::LookAndFeel::setDefaultLookAndFeel (&customLookAndFeel);
-    juce::Typeface::clearTypefaceCache();
-
     setSize (EditorLayout::defaultWidth, EditorLayout::defaultHeight);
     startTimer (refreshMilliseconds);
 
