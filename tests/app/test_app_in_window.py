@@ -245,14 +245,31 @@ class AppSession:
             previous = image
         raise StepFailed(f"the window kept changing for {timeout} s")
 
-    def panel_regions(self):
-        """The panels that show only what the saved state holds, by name, on the screen."""
+    def editor_regions(self):
+        """The panels that show only what the saved state holds, by name, in the editor's
+        coordinates. Of the modulation matrix only the table counts: its two menus show the user's
+        last choices, which are not part of the sound and start empty."""
         regions = {}
         for cid in ("tabbedOsc", "tabbedADSR", "tabbedFilter", "tabbedLFO", "modMatrix", "waveformDrawing"):
             found = self.map.find_all(cid=cid)
             if found:
-                regions[cid] = self.screen_rect(found[0])
+                regions[cid] = UiMap.rect(found[0])
+        tables = self.map.find_all(cls="juce::TableListBox")
+        if "modMatrix" in regions and tables:
+            regions["modMatrix"] = UiMap.rect(tables[0])
         return regions
+
+    def panel_regions(self):
+        """The same panels on the screen."""
+        return {name: self.to_screen(r) for name, r in self.editor_regions().items()}
+
+    def to_screen(self, rect):
+        x, y, w, h = rect
+        return self.origin[0] + x, self.origin[1] + y, w, h
+
+    def look(self, image):
+        """A screenshot with the editor's place on it, to compare with later sessions."""
+        return {"image": image, "origin": self.origin}
 
     def stable_regions(self):
         """Regions that stop changing once the window has settled. An LFO set to "random" draws a
@@ -358,7 +375,7 @@ def session_fresh_start(run, display, jack, home):
         with run.step("Randomize"):
             start_image = s.settled()
             run.save(start_image, "s1-before-randomize")
-            s.first_look = start_image
+            s.first_look = s.look(start_image)
             s.x.click(*s.centre(s.map.find(cid="randomizeButton")))
             s.park_pointer()
             after = s.settled()
@@ -367,7 +384,7 @@ def session_fresh_start(run, display, jack, home):
                 region = s.panel_regions()[cid]
                 changed = differing_pixels(crop(after, region), crop(start_image, region))
                 check(changed > 200, f"{cid} looks the same after Randomize ({changed} pixels changed)")
-            s.randomised_look = after
+            s.randomised_look = s.look(after)
 
         with run.step("quit with the close button"):
             run.figure(f"peak memory after start and Randomize: {peak_memory_kib(s.process.pid) / 1024:.1f} MiB")
@@ -391,15 +408,25 @@ def check_randomised_state(run, home, params):
         return state
 
 
-def compare_regions(run, session, reference, image, names, label):
-    regions = session.panel_regions()
-    for name in names:
-        if name not in regions:
+def compare_regions(session, reference, image, names, label, masks=None):
+    """Compares panels of this session's screenshot with a look kept earlier (possibly from
+    another session, whose window may sit elsewhere), region by region. `masks` names, per panel,
+    rectangles in the editor's coordinates that hold no part of the sound (colours the drawing
+    picks at random for its handles) and are left out."""
+    masks = masks or {}
+    for name, rect in session.editor_regions().items():
+        if name not in names:
             continue
-        changed = differing_pixels(crop(image, regions[name]), crop(reference, regions[name]))
+        ox, oy = reference["origin"]
+        then = crop(reference["image"], (ox + rect[0], oy + rect[1], rect[2], rect[3])).copy()
+        now = crop(image, session.to_screen(rect)).copy()
+        for mx, my, mw, mh in masks.get(name, []):
+            x0, y0 = max(mx - rect[0], 0), max(my - rect[1], 0)
+            then[y0:my - rect[1] + mh, x0:mx - rect[0] + mw] = 0
+            now[y0:my - rect[1] + mh, x0:mx - rect[0] + mw] = 0
+        changed = differing_pixels(now, then)
         if changed:
-            box = changed_box(crop(image, regions[name]), crop(reference, regions[name]))
-            raise StepFailed(f"{name} differs from {label}: {changed} pixels, within {box} of the panel")
+            raise StepFailed(f"{name} differs from {label}: {changed} pixels, within {changed_box(now, then)} of the panel")
 
 
 def session_user_steps(run, display, jack, home, params, randomised, s1, require):
@@ -420,7 +447,7 @@ def session_user_steps(run, display, jack, home, params, randomised, s1, require
             # display draws a curve a few pixels off the one it draws for the same saved values
             # (two restarts draw the same curve).
             print("  [known fault] filter panel not compared after Randomize: its response curve differs")
-            compare_regions(run, s, s1.randomised_look, image, names, "the window before quitting")
+            compare_regions(s, s1.randomised_look, image, names, "the window before quitting")
 
         with run.step("Options menu: Reset to default state"):
             wx, wy, _, _ = s.window_geometry()
@@ -430,7 +457,7 @@ def session_user_steps(run, display, jack, home, params, randomised, s1, require
             s.park_pointer()
             image = s.settled()
             run.save(image, "s2-after-reset")
-            compare_regions(run, s, s1.first_look, image, list(s.panel_regions()), "the first start's window")
+            compare_regions(s, s1.first_look, image, list(s.editor_regions()), "the first start's window")
             expected.update({pid: p["default"] for pid, p in params.items()})
 
         osc = s.map.find(cid="tabbedOsc")
@@ -545,8 +572,9 @@ def session_user_steps(run, display, jack, home, params, randomised, s1, require
 
         with run.step("quit after the changes"):
             s.park_pointer()
-            s.last_look = s.settled()
-            run.save(s.last_look, "s2-before-quit")
+            image = s.settled()
+            s.last_look = s.look(image)
+            run.save(image, "s2-before-quit")
             run.figure(f"peak memory after every step: {peak_memory_kib(s.process.pid) / 1024:.1f} MiB")
             s.quit()
         s.expected, s.matrix_done, s.drawing_done = expected, matrix_done, drawing_done
@@ -567,8 +595,14 @@ def run_matrix_steps(run, s, require, expected):
 
     matrix = s.map.find(cls=MATRIX_PANEL)
     boxes = s.map.find_all(cls="juce::ComboBox", within=matrix)
-    sources = next(b for b in boxes if b["text"] in ("Sources", ""))
-    targets = next(b for b in boxes if b is not sources)
+
+    def box_with_submenu(title):
+        found = [b for b in boxes if title in [item["text"] for item in b["menu"]["items"]]]
+        check(len(found) == 1, f"the matrix has {len(found)} menus with a submenu {title!r}")
+        return found[0]
+
+    sources = box_with_submenu("MPE")
+    targets = box_with_submenu("Filters")
     connect = s.map.find(cls="juce::TextButton", text="Connect", within=matrix)
 
     with run.step("matrix: connect LFO1 to a filter target"):
@@ -646,6 +680,16 @@ def run_drawing_steps(run, s, require):
         time.sleep(0.3)
         s.drawn_points = [(px / sw, py / sh) for px, py in points]
         s.drawing_size = (sw, sh)
+
+        # Left out when the restored window is compared: the handles' colours, which the drawing
+        # picks at random for each new point, and the button, which keeps the keyboard focus its
+        # click gave it. The curve and everything else must come back exactly.
+        (p0x, p0y), (p1x, p1y) = points
+        middles = [((p0x + p1x) // 2, (p0y + p1y) // 2), ((p1x + sw) // 2, (p1y + sh // 2) // 2)]
+        marks = [(x - 8, y - 8, 16, 16) for x, y in points + middles]
+        marks.append((hx - 8, hy - lift - 8, 16, lift + 16))      # the lifted handle and its dashed line
+        s.drawing_masks = [(surface["x"] + x, surface["y"] + y, w, h) for x, y, w, h in marks]
+        s.drawing_masks.append(UiMap.rect(button))
     return True
 
 
@@ -692,7 +736,8 @@ def session_restored(run, display, jack, home, s2):
             s.park_pointer()
             image = s.settled()
             run.save(image, "s3-restored")
-            compare_regions(run, s, s2.last_look, image, list(s.panel_regions()), "the window before quitting")
+            compare_regions(s, s2.last_look, image, list(s.editor_regions()), "the window before quitting",
+                            masks={"waveformDrawing": getattr(s2, "drawing_masks", [])})
         with run.step("quit the restored app"):
             s.quit()
     finally:
