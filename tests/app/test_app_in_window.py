@@ -26,7 +26,6 @@ Environment: OSTREL_APP (the standalone app), OSTREL_UI_MAP (ostrel_ui_map), OST
 (ostrel-render, for the parameter list), OSTREL_APP_TEST_OUTPUT (folder for screenshots and logs).
 """
 import contextlib
-import math
 import os
 import shutil
 import subprocess
@@ -485,26 +484,25 @@ def session_user_steps(run, display, jack, home, params, randomised, s1, require
             s.park_pointer()
             before = s.settled()
             s.x.move(*s.centre(knob, dy=-10))
-            hovered = s.wait_for_change(before, s.screen_rect(box), timeout=1.0)
+            hovered = s.wait_for_change(before, s.screen_rect(box))
             run.save(hovered, "s2-gain-value-box")
-            time.sleep(0.2)
-            hovered = s.x.screenshot()
-            # The tooltip comes after 700 ms, near the pointer and outside the knob.
-            deadline = time.monotonic() + 4
+            # The tooltip comes after 700 ms of rest; this look shows every tooltip at the bottom
+            # left of the window. Look for it outside the knob (whose value box just changed) and
+            # the live output thumbnail.
+            deadline = time.monotonic() + 5
             tip = None
             kx, ky, kw, kh = s.screen_rect(knob)
             ex, ey, ew, eh = s.screen_rect(s.map.components[0])
+            tx, ty, tw, th = s.screen_rect(s.map.find(cid="thumbnail"))
             while time.monotonic() < deadline and tip is None:
                 time.sleep(0.2)
                 image = s.x.screenshot()
-                outside = crop(image, (ex, ey, ew, eh)).copy()
-                earlier = crop(hovered, (ex, ey, ew, eh)).copy()
-                outside[ky - ey:ky - ey + kh, kx - ex:kx - ex + kw] = 0
-                earlier[ky - ey:ky - ey + kh, kx - ex:kx - ex + kw] = 0
-                for rx, ry, rw, rh in [s.screen_rect(s.map.find(cid="thumbnail"))]:
-                    outside[ry - ey:ry - ey + rh, rx - ex:rx - ex + rw] = 0
-                    earlier[ry - ey:ry - ey + rh, rx - ex:rx - ex + rw] = 0
-                found = changed_box(outside, earlier)
+                now = crop(image, (ex, ey, ew, eh)).copy()
+                then = crop(before, (ex, ey, ew, eh)).copy()
+                for rx, ry, rw, rh in ((kx, ky, kw, kh), (tx, ty, tw, th)):
+                    now[ry - ey:ry - ey + rh, rx - ex:rx - ex + rw] = 0
+                    then[ry - ey:ry - ey + rh, rx - ex:rx - ex + rw] = 0
+                found = changed_box(now, then)
                 if found is not None and found[2] >= 40 and found[3] >= 10:
                     tip = found
             check(tip is not None, "no tooltip appeared while the pointer rested on the Gain knob (4 s)")
