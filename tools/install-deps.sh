@@ -12,7 +12,7 @@ packages=(
   libhwy-dev libpugixml-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev llvm-14
-  xvfb xauth python3 python3-mido python3-numpy time
+  xvfb xauth xdotool x11-utils x11-apps python3 python3-mido python3-numpy time
   lilv-utils jalv jackd2 jack-capture ardour
 )
 

@@ -18,7 +18,34 @@ bool sameContent (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<flo
 
     return true;
 }
+
+/** The screen area the editor may fill. In the standalone app the editor sits in JUCE's own window,
+    inside its 4-pixel resizable border and below its 26-pixel title bar: the whole window, not just
+    the editor, must fit the screen, or its title bar and resize corner end up out of reach. */
+juce::Rectangle<int> areaForEditor (const juce::AudioProcessor& processor, juce::Rectangle<int> userArea)
+{
+    constexpr int windowBorder = 4, titleBarHeight = 26;
+
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return userArea;
+
+    return userArea.withTrimmedLeft (windowBorder).withTrimmedRight (windowBorder)
+                   .withTrimmedTop (windowBorder + titleBarHeight).withTrimmedBottom (windowBorder);
+}
 } // namespace
+
+// The window's look is the default before any panel is built: components copy some colours from
+// the look they have when they are made (a slider's value box, for one, the matrix's restored rows
+// among them), tab bars measure their texts when they first get their size, and typefaces looked up
+// so far came from the look that was the default then (JUCE's own, when a window has no editor yet
+// or its editor just closed). Built under JUCE's look, restored matrix rows showed JUCE's colours
+// beside rows added later, tabs jumped to new widths at the first click on a tab, and an editor
+// opened a second time drew its tab texts in another typeface.
+OstrelSynthAudioProcessorEditor::DefaultLookInstaller::DefaultLookInstaller (juce::LookAndFeel& look)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    juce::Typeface::clearTypefaceCache();
+}
 
 OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
@@ -61,7 +88,6 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
     addAndMakeVisible (modMatrix);
 
     tooltipWindow.setLookAndFeel (&customLookAndFeel);
-    juce::LookAndFeel::setDefaultLookAndFeel (&customLookAndFeel);
 
     addAndMakeVisible (diceButton);
     diceButton.setTooltip ("Randomize");
@@ -76,7 +102,7 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
         part->setComponentID (name);
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    const auto limits = EditorLayout::sizeLimitsFor (display != nullptr ? display->userArea
+    const auto limits = EditorLayout::sizeLimitsFor (display != nullptr ? areaForEditor (p, display->userArea)
                                                                         : juce::Rectangle<int> (EditorLayout::defaultWidth, EditorLayout::defaultHeight));
     setResizable (true, true);
     setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);

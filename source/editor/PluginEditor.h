@@ -58,6 +58,15 @@ public:
     // The window's members, in construction order; public so that tools and tests can find each
     // part by its name.
     CustomLookAndFeel customLookAndFeel;
+
+    /** Makes the window's look the application's default before any panel is built (see the
+        constructor). */
+    struct DefaultLookInstaller
+    {
+        explicit DefaultLookInstaller (juce::LookAndFeel&);
+    };
+
+    DefaultLookInstaller defaultLookInstaller { customLookAndFeel };
     ModulationMatrixComponent modMatrix;
     juce::TextButton mpeButton { "MPE On " };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> mpeAttachment;
