@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes a host may hand to setStateInformation. Loading must never crash or
-// hang, every parameter must stay a finite value in its range, and whatever was loaded must save
+// hang, every parameter must stay a finite value in its range, every modulation amount a finite depth
+// from -1 to 1, the drawn cycle and drawing within their bounds, and whatever was loaded must save
 // and load again to the same bytes.
 #include "core/PluginProcessor.h"
 
@@ -30,6 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (! std::isfinite (value) || value < 0.0f || value > 1.0f)
             std::abort();
     }
+
+    for (auto& [target, amounts] : p.synth.modAmounts)
+        for (auto& amount : amounts)
+            if (const auto a = amount.load(); ! std::isfinite (a) || std::abs (a) > 1.0f)
+                std::abort();
+
+    if (! DrawnWave::isAcceptableCycle (p.drawnWave.getCycle()) || ! p.drawnWave.getDrawing().isValid())
+        std::abort();
 
     juce::MemoryBlock saved, again;
     p.getStateInformation (saved);

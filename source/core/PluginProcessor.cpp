@@ -2,6 +2,7 @@
 #include "core/Constants.h"
 #include "core/ParameterText.h"
 #include "core/ParameterValues.h"
+#include "core/StateExtras.h"
 #include "core/StateReader.h"
 #include "core/WaveFolder.h"
 
@@ -11,6 +12,21 @@ bool hasFiniteNumber (const juce::XmlElement& entry)
 {
     double value = 0.0;
     return ParameterText::parseFiniteNumber (entry.getStringAttribute ("value"), value);
+}
+
+/** The parameter tree keeps only its "PARAM" children: the routes and the drawing live elsewhere,
+    and anything else a state holds means nothing to this version. */
+void removeAllButParameters (juce::XmlElement& root)
+{
+    for (auto* child = root.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+
+        if (! child->hasTagName ("PARAM"))
+            root.removeChildElement (child, true);
+
+        child = next;
+    }
 }
 
 /** Makes a loaded state safe to apply without losing anything: entries whose value is not a finite
@@ -64,7 +80,9 @@ OstrelSynthAudioProcessor::OstrelSynthAudioProcessor (std::shared_ptr<const Wave
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       waveLibrary (library != nullptr ? std::move (library) : std::make_shared<WaveLibrary>()),
       apvts (*this, nullptr, juce::Identifier (CONST::STATE_TYPE), createParams()),
-      synth (apvts, waveLibrary)
+      synth (apvts, waveLibrary),
+      modulationRoutes (synth, apvts),
+      drawnWave (voices)
 {
     for (int i = 0; i < synth.getNumVoices(); ++i)
         if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
@@ -130,7 +148,14 @@ void OstrelSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData
     const auto state = apvts.copyState();
 
     if (const auto xml = state.createXml())
+    {
+        StateExtras extras;
+        extras.routes = modulationRoutes.getRowsWithAmounts();
+        extras.cycle = drawnWave.getCycle();
+        extras.drawing = drawnWave.getDrawing();
+        extras.appendTo (*xml);
         copyXmlToBinary (*xml, destData);
+    }
 }
 
 void OstrelSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -140,8 +165,19 @@ void OstrelSynthAudioProcessor::setStateInformation (const void* data, int sizeI
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (CONST::STATE_TYPE))
         return;
 
+    // A state is the whole sound: routes or a drawing it does not hold (an older state) are cleared.
+    const auto extras = StateExtras::readFrom (*xml);
+    removeAllButParameters (*xml);
     completeWithCurrentValues (*xml, apvts);
     apvts.replaceState (juce::ValueTree::fromXml (*xml));
+
+    modulationRoutes.replaceAll (extras.routes);
+
+    if (drawnWave.getCycle() != extras.cycle)
+        drawnWave.handOver (extras.cycle);
+
+    drawnWave.setDrawing (extras.drawing);
+    soundRestored.sendChangeMessage();
 }
 
 bool OstrelSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -3,12 +3,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/BlockSnapshot.h"
+#include "core/DrawnWave.h"
+#include "core/ModulationRoutes.h"
 #include "engine/Synth.h"
 #include "engine/SynthVoice.h"
 #include "engine/WaveLibrary.h"
 
 /** The plug-in: owns the parameter tree, the MPE synthesiser and its voices, renders each block by
-    handing the output and the MIDI to the synthesiser, and saves and restores the parameter state.
+    handing the output and the MIDI to the synthesiser, and saves and restores the whole sound: the
+    parameters, the modulation routes and the drawn waveform.
 
     Constructed and destroyed on the message thread; processBlock runs on the audio thread. */
 class OstrelSynthAudioProcessor : public juce::AudioProcessor,
@@ -68,6 +71,13 @@ public:
     BlockSnapshot lastBlock;
     Synth synth;
     std::vector<SynthVoice*> voices;
+
+    /** The modulation matrix's rows and the drawn waveform; they outlive the editor and are saved. */
+    ModulationRoutes modulationRoutes;
+    DrawnWave drawnWave;
+
+    /** Tells open panels, asynchronously, that a restored state replaced the routes and the drawing. */
+    juce::ChangeBroadcaster soundRestored;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstrelSynthAudioProcessor)

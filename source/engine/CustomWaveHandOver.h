@@ -15,6 +15,9 @@ public:
 
     std::shared_ptr<const WaveTableSet> tablesFor (const juce::AudioBuffer<float>& cycle);
 
+    /** The tables of the cycle handed over last, or nullptr before the first drawing. */
+    std::shared_ptr<const WaveTableSet> getLatestTables() const noexcept  { return lastTables; }
+
 private:
     std::vector<float> lastCycle;
     std::shared_ptr<const WaveTableSet> lastTables;

@@ -121,6 +121,7 @@ void SynthVoice::prepareToPlay (double sampleRate, int samplesPerBlock, int)
 void SynthVoice::noteStarted()
 {
     startOrder = ++notesStarted;
+    sounding.store (true, std::memory_order_relaxed);
     const auto& note = getCurrentlyPlayingNote();
     level.setCurrentAndTargetValue (note.noteOnVelocity.as14BitInt() / (double) CONST::max14BitValue);
     noteSmoother.setTargetValue (note.initialNote + note.totalPitchbendInSemitones);
@@ -168,6 +169,7 @@ void SynthVoice::noteStopped (bool allowTailOff)
     filter.reset();
     clearCurrentNote();
     voiceStarted = false;
+    sounding.store (false, std::memory_order_relaxed);
 }
 
 void SynthVoice::notePressureChanged()
@@ -422,6 +424,7 @@ bool SynthVoice::finishSubBlock (juce::AudioBuffer<float>& output, int startSamp
         // Every envelope has finished: the voice is free. What is left of the block is silent.
         clearCurrentNote();
         voiceStarted = false;
+        sounding.store (false, std::memory_order_relaxed);
         return false;
     }
 

@@ -72,6 +72,10 @@ public:
 
     bool isVoiceStarted() const noexcept               { return voiceStarted; }
 
+    /** Whether the voice is playing a note, from its start until it frees itself: the same as
+        isActive(), but safe to ask from the message thread while the audio thread renders. */
+    bool isSounding() const noexcept                   { return sounding.load (std::memory_order_relaxed); }
+
     /** Grows with every note this voice starts, in the order notes start across all voices. */
     juce::uint64 getStartOrder() const noexcept        { return startOrder; }
     const MultiVoiceOscillator& getSlot (int i) const noexcept  { return oscillatorSlots[(size_t) i]; }
@@ -100,6 +104,7 @@ private:
     TargetRanges targetRanges;
     Synth& synth;
     bool voiceStarted = false;
+    std::atomic<bool> sounding { false };
     juce::uint64 startOrder = 0;
     static inline std::atomic<juce::uint64> notesStarted { 0 };
     juce::SmoothedValue<double> level { 0.0 };

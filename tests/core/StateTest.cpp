@@ -93,8 +93,10 @@ TEST_F (StateTest, ByteLayoutIsJuceBinaryXml)
     auto xml = StateReader::xmlFromBinary (saved.getData(), (int) saved.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "Parameters");
-    EXPECT_EQ (xml->getNumChildElements(), 81);
-    EXPECT_EQ (xml->getChildByName ("PARAM")->getStringAttribute ("id").isNotEmpty(), true);
+    int parameters = 0;
+    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+        parameters += child->getStringAttribute ("id").isNotEmpty() ? 1 : 0;
+    EXPECT_EQ (parameters, 81);
 }
 
 TEST_F (StateTest, RootNameIsMatchedIgnoringCase)

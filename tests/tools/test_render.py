@@ -122,6 +122,33 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(saved[:4], bytes([0x56, 0x43, 0x32, 0x21]))
         self.assertIn(b'id="FILTER1CUTOFF" value="800.0"', saved)
 
+    def test_saved_state_holds_the_routes_and_the_custom_cycle(self):
+        midi = self.path("held.mid")
+        write_midi(midi, [(0, mido.Message("note_on", channel=1, note=57)), (1, mido.Message("note_off", channel=1, note=57))])
+        cycle = self.path("tri.wav")
+        with wave.open(cycle, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(48000)
+            tri = 1.0 - 2.0 * np.abs(np.arange(1024) / 512.0 - 1.0)
+            w.writeframes((tri * 30000).astype("<i2").tobytes())
+        state = self.path("routed.state")
+        first, second = self.path("routed.wav"), self.path("restored.wav")
+        self.render(midi, first, "--set", "OSC1TYPE=Custom", "--mod", "LFO1:FILTER1CUTOFF=0.5",
+                    "--mod", "MPE Slider:OSC1SEMI=-0.25", "--custom", cycle, "--save-state", state)
+        with open(state, "rb") as f:
+            saved = f.read()
+        self.assertIn(b'<ROUTE source="LFO1" target="FILTER1CUTOFF" amount="0.5"/>', saved)
+        self.assertIn(b'<ROUTE source="MPE Slider" target="OSC1SEMI" amount="-0.25"/>', saved)
+        self.assertIn(b'<CUSTOMCYCLE samples="', saved)
+
+        # The state alone plays the same sound: routes and the custom cycle included.
+        self.render(midi, second, "--state", state)
+        a, _, _ = read_wav(first)
+        b, _, _ = read_wav(second)
+        self.assertGreater(float(np.max(np.abs(a))), 0.01)
+        self.assertTrue(np.array_equal(a, b))
+
     def test_formats_and_mono(self):
         midi = self.path("n.mid")
         write_midi(midi, [(0, mido.Message("note_on", channel=1, note=57)), (1, mido.Message("note_off", channel=1, note=57))])

@@ -154,11 +154,9 @@ juce::Result handOverCustomCycle (OstrelSynthAudioProcessor& processor, const ju
     if (! cycle.has_value())
         return fail ("cannot read a cycle from " + file.getFullPathName());
 
-    juce::AudioBuffer<float> buffer (1, (int) cycle->size());
-    buffer.copyFrom (0, 0, cycle->data(), (int) cycle->size());
-
-    for (auto* voice : processor.voices)
-        voice->setCustomBuffer (buffer);
+    // Through the processor, so that a state saved afterwards holds the cycle.
+    if (! processor.drawnWave.handOver (*cycle))
+        return fail ("cannot use the cycle of " + file.getFullPathName());
 
     return juce::Result::ok();
 }

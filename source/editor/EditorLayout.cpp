@@ -1,0 +1,53 @@
+#include "EditorLayout.h"
+
+namespace EditorLayout
+{
+namespace
+{
+constexpr int margin = 10;
+
+// The die sits in the strip between the two columns, at the top, where no panel reaches: twice as
+// tall as wide, so that its face is square and it has room to jump.
+constexpr int diceWidth = 20;
+constexpr int diceHeight = 40;
+} // namespace
+
+Bounds compute (int width, int height)
+{
+    Bounds b;
+    juce::Rectangle<int> window (0, 0, juce::jmax (0, width), juce::jmax (0, height));
+
+    const auto leftWidth = (int) (window.getWidth() / 2.5);
+    auto left = window.removeFromLeft (leftWidth).reduced (margin);
+    auto right = window;
+
+    const auto columnHeight = left.getHeight();
+    b.waveformDrawing = left.removeFromTop ((int) (columnHeight * 0.25)).reduced (margin);
+    b.modMatrix = left.removeFromTop ((int) (left.getHeight() * 0.4)).reduced (margin);
+    b.tabbedFilter = left.removeFromTop (left.getHeight() / 2).reduced (margin);
+    b.tabbedLFO = left.reduced (margin);
+
+    b.tabbedOsc = right.removeFromTop ((int) (window.getHeight() * 0.333)).reduced (margin);
+    b.thumbnail = right.removeFromTop ((int) (right.getHeight() * 0.333)).reduced (margin);
+    b.tabbedADSR = right.reduced (margin);
+
+    b.randomizeButton = { 0, 0, 80, 20 };
+
+    // The gap between the columns is 3 margins wide, centred 5 pixels left of the column boundary.
+    b.diceButton = { leftWidth - margin / 2 - diceWidth / 2, 0, diceWidth, diceHeight };
+    return b;
+}
+
+juce::Point<int> SizeLimits::constrain (int width, int height) const
+{
+    return { juce::jlimit (minWidth, maxWidth, width), juce::jlimit (minHeight, maxHeight, height) };
+}
+
+SizeLimits sizeLimitsFor (juce::Rectangle<int> userArea)
+{
+    SizeLimits limits;
+    limits.maxWidth = juce::jmax (limits.minWidth, userArea.getWidth());
+    limits.maxHeight = juce::jmax (limits.minHeight, userArea.getHeight());
+    return limits;
+}
+} // namespace EditorLayout

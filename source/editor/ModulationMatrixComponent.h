@@ -1,0 +1,98 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "core/PluginProcessor.h"
+#include "style/ComponentUtils.h"
+
+#include <map>
+#include <vector>
+
+/** The modulation matrix panel: source and target menus, "Connect", and a table with one row per
+    connection (source, target, depth from -100 % to +100 %, "X" to remove it). Depths go straight
+    into the synthesiser's store; the rows themselves are kept by the processor, so a reopened editor
+    shows every connection, and every amount that modulates, as it was left.
+
+    Each row's cells are bound to the connection they show, not to a row number: when rows above are
+    removed, the cells below are re-bound as they move up. Message thread. */
+class ModulationMatrixComponent : public juce::Component,
+                                  public juce::TableListBoxModel,
+                                  public ComponentUtils,
+                                  private juce::ChangeListener,
+                                  private juce::AsyncUpdater
+{
+public:
+    struct Connection
+    {
+        int source = 0;
+        juce::String targetName, targetID;
+
+        ModulationRoutes::Route route() const  { return { source, targetID }; }
+    };
+
+    enum ColumnIds { sourceColumn = 1, targetColumn, depthColumn, deleteColumn };
+
+    ModulationMatrixComponent (OstrelSynthAudioProcessor&, juce::AudioProcessorValueTreeState&);
+    ~ModulationMatrixComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    int getNumRows() override;
+    void paintRowBackground (juce::Graphics&, int rowNumber, int width, int height, bool rowIsSelected) override;
+    void paintCell (juce::Graphics&, int rowNumber, int columnId, int width, int height, bool rowIsSelected) override;
+    juce::Component* refreshComponentForCell (int rowNumber, int columnId, bool isRowSelected, juce::Component* existing) override;
+
+    /** Where the table, the two menus and the button go in a panel of this size, and the columns'
+        widths (pure, for the layout and its tests). */
+    struct Layout
+    {
+        juce::Rectangle<int> table, sources, targets, connect;
+        int sourceWidth = 0, targetWidth = 0, depthWidth = 0, deleteWidth = 0;
+    };
+
+    static Layout layoutFor (int width, int height);
+
+    /** The colour of a row's background, or transparent where the row is not filled. */
+    static juce::Colour rowColour (int rowNumber, bool selected, const juce::LookAndFeel&);
+
+    /** Which submenus of the target menu a parameter's name belongs in. */
+    static juce::StringArray targetGroupsFor (const juce::String& parameterName);
+
+    const std::vector<Connection>& getConnections() const noexcept  { return connections; }
+    juce::TableListBox& getTable() noexcept                         { return table; }
+    juce::ComboBox& getSourcesBox() noexcept                        { return sourcesBox; }
+    juce::ComboBox& getTargetsBox() noexcept                        { return targetsBox; }
+    juce::TextButton& getConnectButton() noexcept                   { return connectButton; }
+
+    /** The targets in menu order: (display name, parameter ID). */
+    const std::vector<std::pair<juce::String, juce::String>>& getTargets() const noexcept  { return targets; }
+
+    /** Makes the rows follow the processor's connections now, rather than at the next message. */
+    void refreshNow();
+
+private:
+    class RowLabel;
+    class DepthSlider;
+    class DeleteButton;
+
+    void connectSelected();
+    void removeConnection (const ModulationRoutes::Route&);
+    void readConnections();
+    Connection connectionFor (const ModulationRoutes::Route&) const;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void handleAsyncUpdate() override;
+
+    juce::TableListBox table;
+    OstrelSynthAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& apvts;
+    std::vector<std::pair<juce::String, juce::String>> targets;
+    std::map<Synth::ModSource, juce::String> sourceNames;
+    juce::ComboBox sourcesBox, targetsBox;
+    juce::TextButton connectButton { "Connect" };
+    std::vector<Connection> connections;
+    int numConnections = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationMatrixComponent)
+};

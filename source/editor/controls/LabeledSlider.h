@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "style/CustomLookAndFeel.h"
+
+/** The knob of every continuous parameter: a rotary slider whose name label turns into an editable
+    value box while the mouse is over it, with an optional right-click menu and its own colour hue.
+
+    Owners attach `slider` to a parameter and may set a normalised "MOD" property on it to show a
+    modulated value in the arc. Hovering shows the tooltip set with setTooltip. Message thread only. */
+class LabeledSlider : public juce::Component,
+                      public juce::SettableTooltipClient
+{
+public:
+    explicit LabeledSlider (const juce::String& labelText);
+    ~LabeledSlider() override;
+
+    /** Appends a right-click menu item running `action` when picked (needs popupEnabled). */
+    void addPopupItem (juce::String text, std::function<void()> action);
+
+    /** Rotates this knob's colours in hue by `hue`, starting from the colours it has now. */
+    void setColourHue (float hue);
+
+    /** Shows the tooltip on the dial and the value box too, which cover this component. */
+    void setTooltip (const juce::String& newTooltip) override;
+
+    /** True while the value box is shown in place of the name label. */
+    bool isValueBoxShown() const noexcept { return valueBoxShown; }
+
+    /** The items of the right-click menu. */
+    const juce::PopupMenu& getPopupMenu() const noexcept { return popupMenu; }
+
+    /** Whether a popup-menu click now would open the menu. */
+    bool wouldShowPopupMenu (const juce::ModifierKeys& mods) const;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    CustomLookAndFeel customLookAndFeel;
+    juce::PopupMenu popupMenu;
+    bool valueBoxShown = false;
+
+public:
+    bool popupEnabled = false;
+    juce::Slider slider;
+    juce::Label label;
+
+private:
+    juce::Component* getValueBox() const;
+    void showValueBox (bool shouldShow);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabeledSlider)
+};

@@ -1,0 +1,102 @@
+#include "editor/controls/ThumbnailComponent.h"
+
+#include "style/TavikColours.h"
+
+namespace
+{
+struct ColourDefault
+{
+    int id;
+    juce::Colour fallback;
+};
+
+// What each colour becomes when a look and feel that does not define it reaches the thumbnail.
+const ColourDefault colourDefaults[] = {
+    { ThumbnailComponent::emptyBackgroundColourId, juce::Colours::darkgrey },
+    { ThumbnailComponent::messageTextColourId,     juce::Colours::white },
+    { ThumbnailComponent::waveformColourId,        juce::Colours::lightblue },
+};
+
+// Samples are drawn within the plot; a wild or non-finite sample must not send the path off
+// into coordinates the rasteriser cannot take.
+float plotted (float sample) noexcept
+{
+    return std::isfinite (sample) ? juce::jlimit (-1.0f, 1.0f, sample) : 0.0f;
+}
+}
+
+ThumbnailComponent::ThumbnailComponent()
+{
+    setColour (emptyBackgroundColourId, TavikColours::charcoal.withSaturation (0.05f));
+    setColour (messageTextColourId, TavikColours::mellowApricot);
+    setColour (waveformColourId, TavikColours::juneBud);
+}
+
+ThumbnailComponent::~ThumbnailComponent() = default;
+
+void ThumbnailComponent::setState (double, juce::AudioBuffer<float> newBuffer)
+{
+    buffer.makeCopyOf (newBuffer, true);
+    repaint();
+}
+
+void ThumbnailComponent::lookAndFeelChanged()
+{
+    auto& lf = getLookAndFeel();
+
+    for (const auto& c : colourDefaults)
+        setColour (c.id, lf.isColourSpecified (c.id) ? lf.findColour (c.id) : c.fallback);
+}
+
+void ThumbnailComponent::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+
+    if (buffer.getNumChannels() == 0)
+    {
+        g.setColour (findColour (emptyBackgroundColourId));
+        g.fillRoundedRectangle (bounds, 8.0f);
+        g.setColour (findColour (messageTextColourId));
+        g.drawFittedText ("No File Loaded", getLocalBounds(), juce::Justification::centred, 1);
+        return;
+    }
+
+    g.fillAll (TavikColours::charcoal);
+
+    const auto plot = bounds.reduced (0.0f, 10.0f);
+    const auto top = plot.getY();
+    const auto bottom = plot.getBottom();
+    const auto w = bounds.getWidth();
+    const int m = buffer.getNumSamples();
+
+    if (m > 0)
+    {
+        const auto* s = buffer.getReadPointer (0);
+        const auto y = [&] (float v) { return bottom - (v + 1.0f) * 0.5f * (bottom - top); };
+
+        juce::Path wave;
+        wave.preallocateSpace (3 * (m + 4));
+        wave.startNewSubPath (0.0f, y (plotted (s[0])));
+
+        for (int i = 0; i < m; ++i)
+            wave.lineTo ((float) i * w / (float) m, y (plotted (s[i])));
+
+        g.setColour (findColour (waveformColourId).withAlpha ((juce::uint8) 0xE6));
+        g.strokePath (wave, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+        wave.lineTo (w, bottom);
+        wave.lineTo (0.0f, bottom);
+        wave.closeSubPath();
+
+        const auto violet = juce::Colours::blueviolet;
+        g.setGradientFill (juce::ColourGradient (violet.withAlpha ((juce::uint8) 0x80), 0.0f, top,
+                                                 violet.withAlpha ((juce::uint8) 1).withRotatedHue (0.2f), 0.0f, bottom,
+                                                 false));
+        g.fillPath (wave);
+    }
+
+    g.setColour (juce::Colours::black);
+    g.drawRect (bounds, 2.5f);
+}
+
+void ThumbnailComponent::resized() {}

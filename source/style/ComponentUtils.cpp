@@ -1,0 +1,18 @@
+#include "style/ComponentUtils.h"
+
+#include "style/FrameGeometry.h"
+#include "style/TavikColours.h"
+
+void ComponentUtils::drawOutlineAndLabel (juce::Graphics& g, juce::Rectangle<int> bounds, juce::String text)
+{
+    const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat (text));
+    const auto layout = FrameGeometry::layout (bounds, titleWidth);
+    const auto path = FrameGeometry::outline (bounds, titleWidth);
+
+    g.setColour (TavikColours::charcoal.withAlpha ((juce::uint8) 0xF2));
+    g.drawText (text, layout.titleBox, juce::Justification::centred, true);
+    g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+
+    g.setColour (TavikColours::charcoal.withAlpha ((juce::uint8) 0x40));
+    g.strokePath (path, juce::PathStrokeType (6.0f));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Geometry of the rotary knob drawn by CustomLookAndFeel::drawRotarySlider: pure functions of the
+    slider's drawing area and values, so they can be checked without a component. */
+namespace KnobGeometry
+{
+    struct Knob
+    {
+        float margin = 0.0f;        // m: room kept round the knob for the arcs
+        juce::Rectangle<float> area;
+        float radius = 0.0f;        // R: radius of the face; the ring is R + m/3, the arcs R + m
+        juce::Point<float> centre;
+        float shadowStep = 0.0f;    // s = m/3
+        float pointerAngle = 0.0f;  // the slider's own value, whatever the arc shows
+    };
+
+    Knob layout (int x, int y, int width, int height,
+                 float sliderPos, float startAngle, float endAngle) noexcept;
+
+    /** Radius of the track and value arcs. */
+    inline float arcRadius (const Knob& k) noexcept  { return k.radius + k.margin; }
+
+    struct ValueArc
+    {
+        bool visible = false;
+        float fromAngle = 0.0f;
+        float toAngle = 0.0f;
+    };
+
+    /** The value arc for the displayed proportion `p` (0 to 1). Unipolar ranges fill from the start
+        angle; bipolar ones (minimum below 0) from twelve o'clock to (p - 0.5) * 1.6 pi, and not at
+        all while disabled or at the centre. */
+    ValueArc valueArc (float p, float startAngle, float endAngle, bool bipolar, bool enabled) noexcept;
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "editor/EditorLayout.h"
+
+namespace
+{
+using R = juce::Rectangle<int>;
+
+std::vector<std::pair<const char*, R>> panelsOf (const EditorLayout::Bounds& b)
+{
+    return { { "waveformDrawing", b.waveformDrawing }, { "modMatrix", b.modMatrix },
+             { "tabbedFilter", b.tabbedFilter }, { "tabbedLFO", b.tabbedLFO },
+             { "tabbedOsc", b.tabbedOsc }, { "thumbnail", b.thumbnail }, { "tabbedADSR", b.tabbedADSR },
+             { "randomizeButton", b.randomizeButton }, { "diceButton", b.diceButton } };
+}
+} // namespace
+
+TEST (EditorLayout, DefaultSizeBounds)
+{
+    const auto b = EditorLayout::compute (1200, 900);
+    EXPECT_EQ (b.waveformDrawing, R (20, 20, 440, 200));
+    EXPECT_EQ (b.modMatrix, R (20, 240, 440, 244));
+    EXPECT_EQ (b.tabbedFilter, R (20, 504, 440, 178));
+    EXPECT_EQ (b.tabbedLFO, R (20, 702, 440, 178));
+    EXPECT_EQ (b.tabbedOsc, R (490, 10, 700, 279));
+    EXPECT_EQ (b.thumbnail, R (490, 309, 700, 180));
+    EXPECT_EQ (b.tabbedADSR, R (490, 509, 700, 381));
+    EXPECT_EQ (b.randomizeButton, R (0, 0, 80, 20));
+}
+
+TEST (EditorLayout, SmallestSizeBounds)
+{
+    const auto b = EditorLayout::compute (800, 600);
+    EXPECT_EQ (b.waveformDrawing, R (20, 20, 280, 125));
+    EXPECT_EQ (b.modMatrix, R (20, 165, 280, 154));
+    EXPECT_EQ (b.tabbedFilter, R (20, 339, 280, 110));
+    EXPECT_EQ (b.tabbedLFO, R (20, 469, 280, 111));
+    EXPECT_EQ (b.tabbedOsc, R (330, 10, 460, 179));
+    EXPECT_EQ (b.thumbnail, R (330, 209, 460, 113));
+    EXPECT_EQ (b.tabbedADSR, R (330, 342, 460, 248));
+    EXPECT_EQ (b.randomizeButton, R (0, 0, 80, 20));
+}
+
+// The die has its own place at every size: inside the window, clear of every panel and of the
+// "Randomize" button, and no two panels overlap.
+TEST (EditorLayout, NothingOverlapsAtAnySize)
+{
+    for (auto [w, h] : { std::pair { 800, 600 }, { 1200, 900 }, { 1024, 768 }, { 1920, 1080 }, { 3840, 2160 }, { 801, 1601 } })
+    {
+        const auto parts = panelsOf (EditorLayout::compute (w, h));
+
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            EXPECT_TRUE (R (0, 0, w, h).contains (parts[i].second)) << parts[i].first << " at " << w << "x" << h;
+            EXPECT_FALSE (parts[i].second.isEmpty()) << parts[i].first << " at " << w << "x" << h;
+
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE (parts[i].second.intersects (parts[j].second))
+                    << parts[i].first << " and " << parts[j].first << " at " << w << "x" << h;
+        }
+    }
+}
+
+TEST (EditorLayout, SizeLimitsFollowTheDisplay)
+{
+    struct Case { R userArea; int maxW, maxH; };
+
+    for (const auto& c : { Case { R (0, 0, 1024, 768), 1024, 768 },
+                           Case { R (0, 27, 2560, 1413), 2560, 1413 },
+                           Case { R (0, 0, 640, 480), 800, 600 },   // never below the minimum
+                           Case { R (0, 0, 1000, 500), 1000, 600 } })
+    {
+        const auto limits = EditorLayout::sizeLimitsFor (c.userArea);
+        EXPECT_EQ (limits.minWidth, 800);
+        EXPECT_EQ (limits.minHeight, 600);
+        EXPECT_EQ (limits.maxWidth, c.maxW);
+        EXPECT_EQ (limits.maxHeight, c.maxH);
+    }
+
+    const auto small = EditorLayout::sizeLimitsFor (R (0, 0, 1024, 768));
+    EXPECT_EQ (small.constrain (1200, 900), juce::Point<int> (1024, 768));
+    EXPECT_EQ (small.constrain (300, 200), juce::Point<int> (800, 600));
+    EXPECT_EQ (small.constrain (900, 700), juce::Point<int> (900, 700));
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "TestHelpers.h"
+#include "editor/ModulationMatrixComponent.h"
+
+namespace
+{
+using Route = ModulationRoutes::Route;
+using Matrix = ModulationMatrixComponent;
+
+class ModulationMatrixTest : public ::testing::Test
+{
+protected:
+    ModulationMatrixTest() : processor (juce::File ("/nonexistent-ostrel-test-waves")) { open(); }
+
+    void open()
+    {
+        matrix.reset();
+        matrix = std::make_unique<Matrix> (processor, processor.apvts);
+        matrix->setSize (440, 244);
+    }
+
+    /** Picks a source and a target in the menus (nothing for -1) and presses "Connect". */
+    void connect (int source, const juce::String& targetID)
+    {
+        auto& sources = matrix->getSourcesBox();
+        auto& targets = matrix->getTargetsBox();
+        sources.setSelectedId (source + 1, juce::dontSendNotification);
+
+        const auto& list = matrix->getTargets();
+        const auto found = std::find_if (list.begin(), list.end(), [&] (const auto& t) { return t.second == targetID; });
+        targets.setSelectedId (found == list.end() ? 0 : (int) std::distance (list.begin(), found) + 1, juce::dontSendNotification);
+
+        matrix->getConnectButton().onClick();
+    }
+
+    float stored (int source, const juce::String& id)
+    {
+        return processor.synth.modAmounts.at (processor.apvts.getParameter (id))[(size_t) source].load();
+    }
+
+    template <typename Cell>
+    Cell& cell (int column, int row)
+    {
+        auto* c = dynamic_cast<Cell*> (matrix->getTable().getCellComponent (column, row));
+        EXPECT_NE (c, nullptr) << "no cell at column " << column << ", row " << row;
+        return *c;
+    }
+
+    juce::Slider& depth (int row)        { return cell<juce::Slider> (Matrix::depthColumn, row); }
+    juce::Button& remove (int row)       { return cell<juce::Button> (Matrix::deleteColumn, row); }
+    juce::String label (int column, int row)  { return cell<juce::Label> (column, row).getText(); }
+
+    std::vector<Route> rows()
+    {
+        std::vector<Route> r;
+        for (const auto& c : matrix->getConnections())
+            r.push_back (c.route());
+        return r;
+    }
+
+    OstrelSynthAudioProcessor processor;
+    std::unique_ptr<Matrix> matrix;
+};
+} // namespace
+
+TEST_F (ModulationMatrixTest, ConnectNeedsBothChoicesAndAddsEachPairOnce)
+{
+    connect (-1, "FILTER1CUTOFF");
+    connect (Synth::lfo1, "");
+    connect (-1, "");
+    EXPECT_TRUE (rows().empty());
+    EXPECT_EQ (matrix->getTable().getNumRows(), 0);
+
+    connect (Synth::lfo1, "FILTER1CUTOFF");
+    connect (Synth::lfo1, "FILTER1CUTOFF");
+    connect (Synth::lfo1, "OSC2GAIN");
+    connect (Synth::mpeLift, "FILTER1CUTOFF");
+
+    const std::vector<Route> expected { { Synth::lfo1, "FILTER1CUTOFF" }, { Synth::lfo1, "OSC2GAIN" }, { Synth::mpeLift, "FILTER1CUTOFF" } };
+    EXPECT_EQ (rows(), expected);
+    EXPECT_EQ (matrix->getTable().getNumRows(), 3);
+    EXPECT_EQ (label (Matrix::sourceColumn, 2), "MPE Lift");
+    EXPECT_EQ (label (Matrix::targetColumn, 2), "Filter 1 Cutoff");
+
+    // A new row's slider stands at 0 and the store is untouched until it moves.
+    EXPECT_EQ (depth (0).getValue(), 0.0);
+    EXPECT_EQ (stored (Synth::lfo1, "FILTER1CUTOFF"), 0.0f);
+}
+
+TEST_F (ModulationMatrixTest, DepthsStoreTheirFractionAndXOrDoubleClickStoreZero)
+{
+    connect (Synth::lfo2, "OSC1PAN");
+    connect (Synth::modEnv1, "LFO3FREQ");
+
+    depth (0).setValue (50.0, juce::sendNotificationSync);
+    depth (1).setValue (-100.0, juce::sendNotificationSync);
+    EXPECT_EQ (stored (Synth::lfo2, "OSC1PAN"), 0.5f);
+    EXPECT_EQ (stored (Synth::modEnv1, "LFO3FREQ"), -1.0f);
+
+    auto& slider = depth (1);
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    slider.mouseDoubleClick (juce::MouseEvent (mouse, { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, { 5.0f, 5.0f }, now, 2, false));
+    EXPECT_EQ (slider.getValue(), 0.0);
+    EXPECT_EQ (stored (Synth::modEnv1, "LFO3FREQ"), 0.0f);
+
+    remove (0).onClick();
+    EXPECT_EQ (stored (Synth::lfo2, "OSC1PAN"), 0.0f);
+    matrix->refreshNow();
+    EXPECT_EQ (rows(), (std::vector<Route> { { Synth::modEnv1, "LFO3FREQ" } }));
+    EXPECT_EQ (matrix->getTable().getNumRows(), 1);
+}
+
+TEST_F (ModulationMatrixTest, AfterAMiddleRowGoesEveryRowActsOnThePairItShows)
+{
+    const std::vector<Route> made { { Synth::lfo1, "OSC1GAIN" }, { Synth::lfo2, "OSC2GAIN" },
+                                    { Synth::lfo3, "OSC3GAIN" }, { Synth::lfo4, "OSC4GAIN" } };
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        connect (made[i].source, made[i].targetID);
+        depth ((int) i).setValue (10.0 * (double) (i + 1), juce::sendNotificationSync);
+    }
+
+    remove (1).onClick();
+    matrix->refreshNow();
+
+    const std::vector<Route> left { made[0], made[2], made[3] };
+    ASSERT_EQ (rows(), left);
+    EXPECT_EQ (stored (Synth::lfo2, "OSC2GAIN"), 0.0f);
+
+    for (int row = 0; row < 3; ++row)
+    {
+        SCOPED_TRACE (row);
+        const auto& route = left[(size_t) row];
+        EXPECT_EQ (label (Matrix::sourceColumn, row), Synth::getModSourceNames()[route.source]);
+        EXPECT_EQ (label (Matrix::targetColumn, row), processor.apvts.getParameter (route.targetID)->getName (100));
+        EXPECT_EQ (depth (row).getValue(), (double) stored (route.source, route.targetID) * 100.0);
+
+        depth (row).setValue (-25.0 - row, juce::sendNotificationSync);
+        EXPECT_EQ (stored (route.source, route.targetID), (float) ((-25.0 - row) / 100.0));
+    }
+
+    EXPECT_EQ (stored (Synth::lfo2, "OSC2GAIN"), 0.0f);   // the removed pair is never written again
+
+    // The X of the row that moved up removes the pair it shows, not the one that was there before.
+    remove (1).onClick();
+    matrix->refreshNow();
+    EXPECT_EQ (rows(), (std::vector<Route> { made[0], made[3] }));
+    EXPECT_EQ (stored (Synth::lfo3, "OSC3GAIN"), 0.0f);
+    EXPECT_EQ (stored (Synth::lfo4, "OSC4GAIN"), -0.27f);
+}
+
+TEST_F (ModulationMatrixTest, AReopenedMatrixShowsTheSameRowsAndEveryAmountThatModulates)
+{
+    connect (Synth::mpeTimbre, "FILTER1DRIVE");
+    connect (Synth::modEnv3, "ENV2DECAY");
+    depth (1).setValue (12.5, juce::sendNotificationSync);
+    processor.modulationRoutes.setAmount ({ Synth::lfo4, "LFO1DEPTH" }, 0.75f);   // from elsewhere
+    const auto before = rows();
+
+    open();
+    auto expected = before;
+    expected.push_back ({ Synth::lfo4, "LFO1DEPTH" });
+    EXPECT_EQ (rows(), expected);
+    EXPECT_EQ (depth (1).getValue(), 12.5);
+    EXPECT_EQ (depth (2).getValue(), 75.0);
+
+    // A state loaded while the matrix is open replaces its rows.
+    juce::MemoryBlock state;
+    OstrelSynthAudioProcessor other (juce::File ("/nonexistent-ostrel-test-waves"));
+    other.modulationRoutes.connect ({ Synth::lfo1, "OSC1SEMI" });
+    other.getStateInformation (state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    processor.soundRestored.dispatchPendingMessages();
+    EXPECT_EQ (rows(), (std::vector<Route> { { Synth::lfo1, "OSC1SEMI" } }));
+    EXPECT_EQ (label (Matrix::targetColumn, 0), "Oscillator 1 Semi");
+}
+
+TEST (ModulationMatrixMenus, EveryTargetIsInExactlyOneGroupInNameOrder)
+{
+    OstrelSynthAudioProcessor processor (juce::File ("/nonexistent-ostrel-test-waves"));
+    Matrix matrix (processor, processor.apvts);
+    const auto& targets = matrix.getTargets();
+    ASSERT_EQ (targets.size(), 62u);
+    EXPECT_TRUE (std::is_sorted (targets.begin(), targets.end()));
+
+    for (const auto& [name, id] : targets)
+        EXPECT_EQ (Matrix::targetGroupsFor (name).size(), 1) << name;
+
+    struct Case { const char* name; juce::StringArray groups; };
+    for (const auto& c : std::vector<Case> { { "LFO 1 Depth", { "LFOs" } }, { "Filter 2 Cutoff", { "Filters" } },
+                                             { "Envelope 3 Attack", { "Envelopes" } }, { "Oscillator 4 Pan", { "Oscillators" } },
+                                             { "LFO1", {} }, { "Filter Envelope", { "Envelopes", "Filters" } } })
+        EXPECT_EQ (Matrix::targetGroupsFor (c.name), c.groups) << c.name;
+}
+
+TEST (ModulationMatrixLayout, PiecesAndColumnsFollowThePanelSize)
+{
+    const auto at = Matrix::layoutFor (440, 244);
+    EXPECT_EQ (at.table, juce::Rectangle<int> (15, 20, 410, 173));
+    EXPECT_EQ (std::vector<int> ({ at.sourceWidth, at.targetWidth, at.depthWidth, at.deleteWidth }), std::vector<int> ({ 102, 102, 179, 25 }));
+    EXPECT_EQ (at.sources, juce::Rectangle<int> (25, 198, 126, 21));
+    EXPECT_EQ (at.targets, juce::Rectangle<int> (161, 198, 126, 21));
+    EXPECT_EQ (at.connect, juce::Rectangle<int> (297, 198, 118, 21));
+
+    const auto tiny = Matrix::layoutFor (10, 10);   // nothing negative, nothing fails
+    EXPECT_EQ (tiny.table, juce::Rectangle<int> (15, 20, 0, 0));
+    EXPECT_EQ (tiny.deleteWidth, 0);
+}
+
+TEST (ModulationMatrixRows, OddRowsAreTintedAndTheSelectedRowIsLightBlue)
+{
+    juce::LookAndFeel_V4 lf;
+    const auto tint = lf.findColour (juce::ListBox::backgroundColourId).interpolatedWith (lf.findColour (juce::ListBox::textColourId), 0.03f);
+    EXPECT_TRUE (Matrix::rowColour (0, false, lf).isTransparent());
+    EXPECT_EQ (Matrix::rowColour (1, false, lf), tint);
+    EXPECT_TRUE (Matrix::rowColour (2, false, lf).isTransparent());
+    EXPECT_EQ (Matrix::rowColour (3, false, lf), tint);
+    EXPECT_EQ (Matrix::rowColour (2, true, lf), juce::Colours::lightblue);
+    EXPECT_EQ (Matrix::rowColour (3, true, lf), juce::Colours::lightblue);
+}
