@@ -32,9 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             std::abort();
     }
 
-    for (auto& [target, amounts] : p.synth.modAmounts)
-        for (auto& amount : amounts)
-            if (const auto a = amount.load(); ! std::isfinite (a) || std::abs (a) > 1.0f)
+    const auto& store = p.synth.getModulation();
+
+    for (int t = 0; t < store.getNumTargets(); ++t)
+        for (int s = 0; s < ModulationStore::numSources; ++s)
+            if (const auto a = store.getAmount (t, s); ! std::isfinite (a) || std::abs (a) > 1.0f)
                 std::abort();
 
     if (! DrawnWave::isAcceptableCycle (p.drawnWave.getCycle()) || ! p.drawnWave.getDrawing().isValid())

@@ -1,4 +1,4 @@
-#include "ModulationRoutes.h"
+#include "core/ModulationRoutes.h"
 
 #include <cmath>
 
@@ -7,23 +7,18 @@ ModulationRoutes::ModulationRoutes (Synth& s, juce::AudioProcessorValueTreeState
 {
 }
 
-std::atomic<float>* ModulationRoutes::amountFor (const Route& route) const
+int ModulationRoutes::targetIndexFor (const Route& route) const
 {
-    if (! juce::isPositiveAndBelow (route.source, Synth::numModSources))
-        return nullptr;
+    if (! juce::isPositiveAndBelow (route.source, (int) ModulationStore::numSources))
+        return -1;
 
     auto* parameter = apvts.getParameter (route.targetID);
-
-    if (parameter == nullptr)
-        return nullptr;
-
-    const auto entry = synth.modAmounts.find (parameter);
-    return entry == synth.modAmounts.end() ? nullptr : &entry->second[(size_t) route.source];
+    return parameter == nullptr ? -1 : synth.getModulation().indexOf (parameter);
 }
 
 bool ModulationRoutes::isRoutable (const Route& route) const
 {
-    return amountFor (route) != nullptr;
+    return targetIndexFor (route) >= 0;
 }
 
 bool ModulationRoutes::connect (const Route& route)
@@ -42,38 +37,38 @@ void ModulationRoutes::setAmount (const Route& route, float amount)
     if (! std::isfinite (amount))
         return;
 
-    if (auto* stored = amountFor (route))
-        stored->store (juce::jlimit (-1.0f, 1.0f, amount));
+    if (const auto target = targetIndexFor (route); target >= 0)
+        synth.getModulation().setAmount (target, route.source, juce::jlimit (-1.0f, 1.0f, amount));
 }
 
 float ModulationRoutes::getAmount (const Route& route) const
 {
-    const auto* stored = amountFor (route);
-    return stored != nullptr ? stored->load() : 0.0f;
+    const auto target = targetIndexFor (route);
+    return target >= 0 ? synth.getModulation().getAmount (target, route.source) : 0.0f;
 }
 
 void ModulationRoutes::disconnect (const Route& route)
 {
     const juce::ScopedLock sl (lock);
 
-    if (auto* stored = amountFor (route))
-        stored->store (0.0f);
+    if (const auto target = targetIndexFor (route); target >= 0)
+        synth.getModulation().setAmount (target, route.source, 0.0f);
 
     rows.erase (std::remove (rows.begin(), rows.end(), route), rows.end());
 }
 
 void ModulationRoutes::addRowsForNonZeroAmounts()
 {
-    for (auto* target : synth.getModTargets())
-    {
-        const auto& amounts = synth.modAmounts.at (target);
+    const auto& store = synth.getModulation();
 
-        for (int s = 0; s < Synth::numModSources; ++s)
+    for (int t = 0; t < store.getNumTargets(); ++t)
+    {
+        for (int s = 0; s < ModulationStore::numSources; ++s)
         {
-            if (amounts[(size_t) s].load() == 0.0f)
+            if (store.getAmount (t, s) == 0.0f)
                 continue;
 
-            const Route route { s, target->getParameterID() };
+            const Route route { s, store.getTargets()[(size_t) t]->getParameterID() };
 
             if (std::find (rows.begin(), rows.end(), route) == rows.end())
                 rows.push_back (route);
@@ -105,37 +100,33 @@ void ModulationRoutes::replaceAll (const std::vector<RouteAmount>& routes)
 
     // Every amount is stored once, with its final value, so that a connection the new routes keep
     // never drops to 0 for a sub-block in between.
-    std::unordered_map<std::atomic<float>*, float> wanted;
+    auto& store = synth.getModulation();
+    std::vector<float> wanted ((size_t) store.getNumTargets() * ModulationStore::numSources, 0.0f);
 
     for (const auto& entry : routes)
     {
-        auto* stored = amountFor (entry.route);
+        const auto target = targetIndexFor (entry.route);
 
-        if (stored == nullptr || ! std::isfinite (entry.amount))
+        if (target < 0 || ! std::isfinite (entry.amount))
             continue;
 
         if (std::find (rows.begin(), rows.end(), entry.route) == rows.end())
             rows.push_back (entry.route);
 
-        wanted[stored] = juce::jlimit (-1.0f, 1.0f, entry.amount);
+        wanted[(size_t) (target * ModulationStore::numSources + entry.route.source)] = juce::jlimit (-1.0f, 1.0f, entry.amount);
     }
 
-    for (auto& [parameter, amounts] : synth.modAmounts)
-    {
-        for (auto& amount : amounts)
-        {
-            const auto found = wanted.find (&amount);
-            amount.store (found != wanted.end() ? found->second : 0.0f);
-        }
-    }
+    for (int t = 0; t < store.getNumTargets(); ++t)
+        for (int s = 0; s < ModulationStore::numSources; ++s)
+            store.setAmount (t, s, wanted[(size_t) (t * ModulationStore::numSources + s)]);
 }
 
 juce::String ModulationRoutes::sourceName (int source)
 {
-    return Synth::getModSourceNames()[source];
+    return ModulationStore::getSourceNames()[source];
 }
 
 int ModulationRoutes::sourceFromName (const juce::String& name)
 {
-    return Synth::getModSourceNames().indexOf (name);
+    return ModulationStore::getSourceNames().indexOf (name);
 }

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "../engine/Synth.h"
+#include "engine/Synth.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@
 class ModulationRoutes
 {
 public:
-    /** One connection: a Synth::ModSource value and a target's parameter ID. */
+    /** One connection: a ModulationStore::Source value and a target's parameter ID. */
     struct Route
     {
         int source = 0;
@@ -67,7 +67,8 @@ public:
     static int sourceFromName (const juce::String& name);
 
 private:
-    std::atomic<float>* amountFor (const Route&) const;
+    /** The route's target in the store, or -1 when the route is not routable. */
+    int targetIndexFor (const Route&) const;
     void addRowsForNonZeroAmounts();
 
     Synth& synth;

@@ -70,17 +70,17 @@ ModulationMatrixComponent::ModulationMatrixComponent (OstrelSynthAudioProcessor&
 
     addAndMakeVisible (table);
 
-    const auto& names = Synth::getModSourceNames();
+    const auto& names = ModulationStore::getSourceNames();
 
-    for (int s = 0; s < Synth::numModSources; ++s)
-        sourceNames[(Synth::ModSource) s] = names[s];
+    for (int s = 0; s < ModulationStore::numSources; ++s)
+        sourceNames[(ModulationStore::Source) s] = names[s];
 
     // Sources: LFOs, MPE dimensions and envelopes, each in its own submenu; item ID = source + 1.
     juce::PopupMenu lfoMenu, mpeMenu, envelopeMenu;
 
     for (const auto& [source, name] : sourceNames)
     {
-        auto& menu = source <= Synth::lfo4 ? lfoMenu : source <= Synth::mpeLift ? mpeMenu : envelopeMenu;
+        auto& menu = source <= ModulationStore::lfo4 ? lfoMenu : source <= ModulationStore::mpeLift ? mpeMenu : envelopeMenu;
         menu.addItem ((int) source + 1, name);
     }
 
@@ -93,7 +93,7 @@ ModulationMatrixComponent::ModulationMatrixComponent (OstrelSynthAudioProcessor&
     addAndMakeVisible (targetsBox);
     targetsBox.setTextWhenNothingSelected ("Target");
 
-    for (auto* target : processor.synth.getModTargets())
+    for (auto* target : processor.synth.getModulation().getTargets())
         targets.emplace_back (target->getName (1024), target->getParameterID());
 
     std::sort (targets.begin(), targets.end());
@@ -244,7 +244,7 @@ juce::Component* ModulationMatrixComponent::refreshComponentForCell (int rowNumb
             label = new RowLabel();
         }
 
-        label->show (columnId == sourceColumn ? sourceNames[(Synth::ModSource) connection.source] : connection.targetName);
+        label->show (columnId == sourceColumn ? sourceNames[(ModulationStore::Source) connection.source] : connection.targetName);
         return label;
     }
 

@@ -88,7 +88,7 @@ private:
     OstrelSynthAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& apvts;
     std::vector<std::pair<juce::String, juce::String>> targets;
-    std::map<Synth::ModSource, juce::String> sourceNames;
+    std::map<ModulationStore::Source, juce::String> sourceNames;
     juce::ComboBox sourcesBox, targetsBox;
     juce::TextButton connectButton { "Connect" };
     std::vector<Connection> connections;

@@ -14,7 +14,7 @@ protected:
 
     float stored (int source, const char* id)
     {
-        return processor.synth.modAmounts.at (processor.apvts.getParameter (id))[(size_t) source].load();
+        return processor.synth.getModulation().getAmount (processor.apvts.getParameter (id), source);
     }
 
     OstrelSynthAudioProcessor processor;
@@ -26,16 +26,16 @@ TEST_F (ModulationRoutesTest, ConnectAddsOneRowPerRoutablePair)
 {
     struct Case { Route route; bool added; };
     const std::vector<Case> cases {
-        { { Synth::lfo1, "FILTER1CUTOFF" }, true },
-        { { Synth::lfo1, "FILTER1CUTOFF" }, false },          // the same pair again
-        { { Synth::lfo1, "OSC1GAIN" }, true },                // same source, other target
-        { { Synth::mpeLift, "FILTER1CUTOFF" }, true },        // other source, same target
-        { { Synth::modEnv3, "ENV4RELEASE" }, true },
+        { { ModulationStore::lfo1, "FILTER1CUTOFF" }, true },
+        { { ModulationStore::lfo1, "FILTER1CUTOFF" }, false },          // the same pair again
+        { { ModulationStore::lfo1, "OSC1GAIN" }, true },                // same source, other target
+        { { ModulationStore::mpeLift, "FILTER1CUTOFF" }, true },        // other source, same target
+        { { ModulationStore::modEnv3, "ENV4RELEASE" }, true },
         { { -1, "OSC1GAIN" }, false },
-        { { Synth::numModSources, "OSC1GAIN" }, false },
-        { { Synth::lfo2, "NOSUCHPARAM" }, false },
-        { { Synth::lfo2, "OSC1TYPE" }, false },               // a parameter without amounts
-        { { Synth::lfo2, "" }, false },
+        { { ModulationStore::numSources, "OSC1GAIN" }, false },
+        { { ModulationStore::lfo2, "NOSUCHPARAM" }, false },
+        { { ModulationStore::lfo2, "OSC1TYPE" }, false },               // a parameter without amounts
+        { { ModulationStore::lfo2, "" }, false },
     };
 
     std::vector<Route> expected;
@@ -55,63 +55,63 @@ TEST_F (ModulationRoutesTest, ConnectAddsOneRowPerRoutablePair)
 
 TEST_F (ModulationRoutesTest, AmountsAreStoredForTheirOwnPairOnly)
 {
-    const Route a { Synth::lfo3, "OSC2PAN" }, b { Synth::mpePressure, "OSC2PAN" };
+    const Route a { ModulationStore::lfo3, "OSC2PAN" }, b { ModulationStore::mpePressure, "OSC2PAN" };
     routes.connect (a);
     routes.connect (b);
 
     routes.setAmount (a, 0.5f);
     routes.setAmount (b, -1.0f);
-    EXPECT_EQ (stored (Synth::lfo3, "OSC2PAN"), 0.5f);
-    EXPECT_EQ (stored (Synth::mpePressure, "OSC2PAN"), -1.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo3, "OSC2PAN"), 0.5f);
+    EXPECT_EQ (stored (ModulationStore::mpePressure, "OSC2PAN"), -1.0f);
 
     routes.setAmount (a, 3.0f);
-    EXPECT_EQ (stored (Synth::lfo3, "OSC2PAN"), 1.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo3, "OSC2PAN"), 1.0f);
     routes.setAmount (a, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ (stored (Synth::lfo3, "OSC2PAN"), 1.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo3, "OSC2PAN"), 1.0f);
 
     routes.disconnect (a);
-    EXPECT_EQ (stored (Synth::lfo3, "OSC2PAN"), 0.0f);
-    EXPECT_EQ (stored (Synth::mpePressure, "OSC2PAN"), -1.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo3, "OSC2PAN"), 0.0f);
+    EXPECT_EQ (stored (ModulationStore::mpePressure, "OSC2PAN"), -1.0f);
     EXPECT_EQ (routes.getRows(), std::vector<Route> { b });
 }
 
 TEST_F (ModulationRoutesTest, AmountsSetElsewhereShowAsRowsAfterTheUsersOwn)
 {
-    routes.connect ({ Synth::lfo4, "LFO2DEPTH" });
-    processor.synth.modAmounts.at (processor.apvts.getParameter ("OSC3SEMI"))[Synth::mpeStrike].store (0.25f);
-    processor.synth.modAmounts.at (processor.apvts.getParameter ("OSC1DETUNE"))[Synth::lfo1].store (-0.5f);
+    routes.connect ({ ModulationStore::lfo4, "LFO2DEPTH" });
+    processor.synth.getModulation().setAmount (processor.apvts.getParameter ("OSC3SEMI"), ModulationStore::mpeStrike, 0.25f);
+    processor.synth.getModulation().setAmount (processor.apvts.getParameter ("OSC1DETUNE"), ModulationStore::lfo1, -0.5f);
 
-    const std::vector<Route> expected { { Synth::lfo4, "LFO2DEPTH" }, { Synth::lfo1, "OSC1DETUNE" }, { Synth::mpeStrike, "OSC3SEMI" } };
+    const std::vector<Route> expected { { ModulationStore::lfo4, "LFO2DEPTH" }, { ModulationStore::lfo1, "OSC1DETUNE" }, { ModulationStore::mpeStrike, "OSC3SEMI" } };
     EXPECT_EQ (routes.getRows(), expected);
     EXPECT_EQ (routes.getRows(), expected);   // asking again adds nothing
 }
 
 TEST_F (ModulationRoutesTest, ReplaceAllLeavesOnlyTheGivenRoutes)
 {
-    routes.connect ({ Synth::lfo1, "OSC1GAIN" });
-    routes.setAmount ({ Synth::lfo1, "OSC1GAIN" }, 0.75f);
-    routes.setAmount ({ Synth::lfo2, "OSC4GAIN" }, 0.5f);
+    routes.connect ({ ModulationStore::lfo1, "OSC1GAIN" });
+    routes.setAmount ({ ModulationStore::lfo1, "OSC1GAIN" }, 0.75f);
+    routes.setAmount ({ ModulationStore::lfo2, "OSC4GAIN" }, 0.5f);
 
-    routes.replaceAll ({ { { Synth::modEnv1, "FILTER1RESONANCE" }, 0.25f },
-                         { { Synth::lfo2, "NOSUCHPARAM" }, 0.5f },
-                         { { Synth::mpeTimbre, "LFO3PHASE" }, 0.0f },
-                         { { Synth::modEnv1, "FILTER1RESONANCE" }, -0.125f } });
+    routes.replaceAll ({ { { ModulationStore::modEnv1, "FILTER1RESONANCE" }, 0.25f },
+                         { { ModulationStore::lfo2, "NOSUCHPARAM" }, 0.5f },
+                         { { ModulationStore::mpeTimbre, "LFO3PHASE" }, 0.0f },
+                         { { ModulationStore::modEnv1, "FILTER1RESONANCE" }, -0.125f } });
 
-    const std::vector<Route> expected { { Synth::modEnv1, "FILTER1RESONANCE" }, { Synth::mpeTimbre, "LFO3PHASE" } };
+    const std::vector<Route> expected { { ModulationStore::modEnv1, "FILTER1RESONANCE" }, { ModulationStore::mpeTimbre, "LFO3PHASE" } };
     EXPECT_EQ (routes.getRows(), expected);
-    EXPECT_EQ (stored (Synth::modEnv1, "FILTER1RESONANCE"), -0.125f);
-    EXPECT_EQ (stored (Synth::lfo1, "OSC1GAIN"), 0.0f);
-    EXPECT_EQ (stored (Synth::lfo2, "OSC4GAIN"), 0.0f);
+    EXPECT_EQ (stored (ModulationStore::modEnv1, "FILTER1RESONANCE"), -0.125f);
+    EXPECT_EQ (stored (ModulationStore::lfo1, "OSC1GAIN"), 0.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo2, "OSC4GAIN"), 0.0f);
 }
 
 TEST (ModulationRouteNames, SourcesAreNamedAsInTheMenus)
 {
-    EXPECT_EQ (ModulationRoutes::sourceName (Synth::lfo1), "LFO1");
-    EXPECT_EQ (ModulationRoutes::sourceName (Synth::mpeSlider), "MPE Slider");
-    EXPECT_EQ (ModulationRoutes::sourceName (Synth::modEnv3), "Mod Envelope 3");
+    EXPECT_EQ (ModulationRoutes::sourceName (ModulationStore::lfo1), "LFO1");
+    EXPECT_EQ (ModulationRoutes::sourceName (ModulationStore::mpeSlider), "MPE Slider");
+    EXPECT_EQ (ModulationRoutes::sourceName (ModulationStore::modEnv3), "Mod Envelope 3");
     EXPECT_EQ (ModulationRoutes::sourceName (99), "");
 
-    for (int s = 0; s < Synth::numModSources; ++s)
+    for (int s = 0; s < ModulationStore::numSources; ++s)
         EXPECT_EQ (ModulationRoutes::sourceFromName (ModulationRoutes::sourceName (s)), s);
 
     EXPECT_EQ (ModulationRoutes::sourceFromName ("mpe slider"), -1);

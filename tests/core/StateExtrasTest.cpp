@@ -40,9 +40,10 @@ std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& state)
 std::vector<float> allAmounts (OstrelSynthAudioProcessor& p)
 {
     std::vector<float> amounts;
-    for (auto* target : p.synth.getModTargets())
-        for (auto& a : p.synth.modAmounts.at (target))
-            amounts.push_back (a.load());
+    const auto& store = p.synth.getModulation();
+    for (int t = 0; t < store.getNumTargets(); ++t)
+        for (int s = 0; s < ModulationStore::numSources; ++s)
+            amounts.push_back (store.getAmount (t, s));
     return amounts;
 }
 
@@ -87,12 +88,12 @@ protected:
         auto* type = p->apvts.getParameter ("OSC1TYPE");
         type->setValueNotifyingHost (type->convertTo0to1 ((float) p->getWaveLibrary().getCustomIndex()));
         auto& routes = p->modulationRoutes;
-        routes.connect ({ Synth::lfo1, "FILTER1CUTOFF" });
-        routes.setAmount ({ Synth::lfo1, "FILTER1CUTOFF" }, -0.37f);
-        routes.connect ({ Synth::mpeSlider, "OSC1SEMI" });   // a row at 0 %: kept as a row
-        routes.connect ({ Synth::modEnv2, "OSC1DETUNE" });
-        routes.setAmount ({ Synth::modEnv2, "OSC1DETUNE" }, 0.123456789f);
-        routes.setAmount ({ Synth::lfo2, "LFO1FREQ" }, 1.0f);   // set without a row, as the renderer does
+        routes.connect ({ ModulationStore::lfo1, "FILTER1CUTOFF" });
+        routes.setAmount ({ ModulationStore::lfo1, "FILTER1CUTOFF" }, -0.37f);
+        routes.connect ({ ModulationStore::mpeSlider, "OSC1SEMI" });   // a row at 0 %: kept as a row
+        routes.connect ({ ModulationStore::modEnv2, "OSC1DETUNE" });
+        routes.setAmount ({ ModulationStore::modEnv2, "OSC1DETUNE" }, 0.123456789f);
+        routes.setAmount ({ ModulationStore::lfo2, "LFO1FREQ" }, 1.0f);   // set without a row, as the renderer does
         p->drawnWave.handOver (oddCycle());
         p->drawnWave.setDrawing (sampleDrawing());
         return p;

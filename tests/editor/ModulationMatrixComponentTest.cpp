@@ -36,7 +36,7 @@ protected:
 
     float stored (int source, const juce::String& id)
     {
-        return processor.synth.modAmounts.at (processor.apvts.getParameter (id))[(size_t) source].load();
+        return processor.synth.getModulation().getAmount (processor.apvts.getParameter (id), source);
     }
 
     template <typename Cell>
@@ -67,17 +67,17 @@ protected:
 TEST_F (ModulationMatrixTest, ConnectNeedsBothChoicesAndAddsEachPairOnce)
 {
     connect (-1, "FILTER1CUTOFF");
-    connect (Synth::lfo1, "");
+    connect (ModulationStore::lfo1, "");
     connect (-1, "");
     EXPECT_TRUE (rows().empty());
     EXPECT_EQ (matrix->getTable().getNumRows(), 0);
 
-    connect (Synth::lfo1, "FILTER1CUTOFF");
-    connect (Synth::lfo1, "FILTER1CUTOFF");
-    connect (Synth::lfo1, "OSC2GAIN");
-    connect (Synth::mpeLift, "FILTER1CUTOFF");
+    connect (ModulationStore::lfo1, "FILTER1CUTOFF");
+    connect (ModulationStore::lfo1, "FILTER1CUTOFF");
+    connect (ModulationStore::lfo1, "OSC2GAIN");
+    connect (ModulationStore::mpeLift, "FILTER1CUTOFF");
 
-    const std::vector<Route> expected { { Synth::lfo1, "FILTER1CUTOFF" }, { Synth::lfo1, "OSC2GAIN" }, { Synth::mpeLift, "FILTER1CUTOFF" } };
+    const std::vector<Route> expected { { ModulationStore::lfo1, "FILTER1CUTOFF" }, { ModulationStore::lfo1, "OSC2GAIN" }, { ModulationStore::mpeLift, "FILTER1CUTOFF" } };
     EXPECT_EQ (rows(), expected);
     EXPECT_EQ (matrix->getTable().getNumRows(), 3);
     EXPECT_EQ (label (Matrix::sourceColumn, 2), "MPE Lift");
@@ -85,37 +85,37 @@ TEST_F (ModulationMatrixTest, ConnectNeedsBothChoicesAndAddsEachPairOnce)
 
     // A new row's slider stands at 0 and the store is untouched until it moves.
     EXPECT_EQ (depth (0).getValue(), 0.0);
-    EXPECT_EQ (stored (Synth::lfo1, "FILTER1CUTOFF"), 0.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo1, "FILTER1CUTOFF"), 0.0f);
 }
 
 TEST_F (ModulationMatrixTest, DepthsStoreTheirFractionAndXOrDoubleClickStoreZero)
 {
-    connect (Synth::lfo2, "OSC1PAN");
-    connect (Synth::modEnv1, "LFO3FREQ");
+    connect (ModulationStore::lfo2, "OSC1PAN");
+    connect (ModulationStore::modEnv1, "LFO3FREQ");
 
     depth (0).setValue (50.0, juce::sendNotificationSync);
     depth (1).setValue (-100.0, juce::sendNotificationSync);
-    EXPECT_EQ (stored (Synth::lfo2, "OSC1PAN"), 0.5f);
-    EXPECT_EQ (stored (Synth::modEnv1, "LFO3FREQ"), -1.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo2, "OSC1PAN"), 0.5f);
+    EXPECT_EQ (stored (ModulationStore::modEnv1, "LFO3FREQ"), -1.0f);
 
     auto& slider = depth (1);
     auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
     slider.mouseDoubleClick (juce::MouseEvent (mouse, { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, { 5.0f, 5.0f }, now, 2, false));
     EXPECT_EQ (slider.getValue(), 0.0);
-    EXPECT_EQ (stored (Synth::modEnv1, "LFO3FREQ"), 0.0f);
+    EXPECT_EQ (stored (ModulationStore::modEnv1, "LFO3FREQ"), 0.0f);
 
     remove (0).onClick();
-    EXPECT_EQ (stored (Synth::lfo2, "OSC1PAN"), 0.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo2, "OSC1PAN"), 0.0f);
     matrix->refreshNow();
-    EXPECT_EQ (rows(), (std::vector<Route> { { Synth::modEnv1, "LFO3FREQ" } }));
+    EXPECT_EQ (rows(), (std::vector<Route> { { ModulationStore::modEnv1, "LFO3FREQ" } }));
     EXPECT_EQ (matrix->getTable().getNumRows(), 1);
 }
 
 TEST_F (ModulationMatrixTest, AfterAMiddleRowGoesEveryRowActsOnThePairItShows)
 {
-    const std::vector<Route> made { { Synth::lfo1, "OSC1GAIN" }, { Synth::lfo2, "OSC2GAIN" },
-                                    { Synth::lfo3, "OSC3GAIN" }, { Synth::lfo4, "OSC4GAIN" } };
+    const std::vector<Route> made { { ModulationStore::lfo1, "OSC1GAIN" }, { ModulationStore::lfo2, "OSC2GAIN" },
+                                    { ModulationStore::lfo3, "OSC3GAIN" }, { ModulationStore::lfo4, "OSC4GAIN" } };
     for (size_t i = 0; i < made.size(); ++i)
     {
         connect (made[i].source, made[i].targetID);
@@ -127,13 +127,13 @@ TEST_F (ModulationMatrixTest, AfterAMiddleRowGoesEveryRowActsOnThePairItShows)
 
     const std::vector<Route> left { made[0], made[2], made[3] };
     ASSERT_EQ (rows(), left);
-    EXPECT_EQ (stored (Synth::lfo2, "OSC2GAIN"), 0.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo2, "OSC2GAIN"), 0.0f);
 
     for (int row = 0; row < 3; ++row)
     {
         SCOPED_TRACE (row);
         const auto& route = left[(size_t) row];
-        EXPECT_EQ (label (Matrix::sourceColumn, row), Synth::getModSourceNames()[route.source]);
+        EXPECT_EQ (label (Matrix::sourceColumn, row), ModulationStore::getSourceNames()[route.source]);
         EXPECT_EQ (label (Matrix::targetColumn, row), processor.apvts.getParameter (route.targetID)->getName (100));
         EXPECT_EQ (depth (row).getValue(), (double) stored (route.source, route.targetID) * 100.0);
 
@@ -141,27 +141,27 @@ TEST_F (ModulationMatrixTest, AfterAMiddleRowGoesEveryRowActsOnThePairItShows)
         EXPECT_EQ (stored (route.source, route.targetID), (float) ((-25.0 - row) / 100.0));
     }
 
-    EXPECT_EQ (stored (Synth::lfo2, "OSC2GAIN"), 0.0f);   // the removed pair is never written again
+    EXPECT_EQ (stored (ModulationStore::lfo2, "OSC2GAIN"), 0.0f);   // the removed pair is never written again
 
     // The X of the row that moved up removes the pair it shows, not the one that was there before.
     remove (1).onClick();
     matrix->refreshNow();
     EXPECT_EQ (rows(), (std::vector<Route> { made[0], made[3] }));
-    EXPECT_EQ (stored (Synth::lfo3, "OSC3GAIN"), 0.0f);
-    EXPECT_EQ (stored (Synth::lfo4, "OSC4GAIN"), -0.27f);
+    EXPECT_EQ (stored (ModulationStore::lfo3, "OSC3GAIN"), 0.0f);
+    EXPECT_EQ (stored (ModulationStore::lfo4, "OSC4GAIN"), -0.27f);
 }
 
 TEST_F (ModulationMatrixTest, AReopenedMatrixShowsTheSameRowsAndEveryAmountThatModulates)
 {
-    connect (Synth::mpeTimbre, "FILTER1DRIVE");
-    connect (Synth::modEnv3, "ENV2DECAY");
+    connect (ModulationStore::mpeTimbre, "FILTER1DRIVE");
+    connect (ModulationStore::modEnv3, "ENV2DECAY");
     depth (1).setValue (12.5, juce::sendNotificationSync);
-    processor.modulationRoutes.setAmount ({ Synth::lfo4, "LFO1DEPTH" }, 0.75f);   // from elsewhere
+    processor.modulationRoutes.setAmount ({ ModulationStore::lfo4, "LFO1DEPTH" }, 0.75f);   // from elsewhere
     const auto before = rows();
 
     open();
     auto expected = before;
-    expected.push_back ({ Synth::lfo4, "LFO1DEPTH" });
+    expected.push_back ({ ModulationStore::lfo4, "LFO1DEPTH" });
     EXPECT_EQ (rows(), expected);
     EXPECT_EQ (depth (1).getValue(), 12.5);
     EXPECT_EQ (depth (2).getValue(), 75.0);
@@ -169,11 +169,11 @@ TEST_F (ModulationMatrixTest, AReopenedMatrixShowsTheSameRowsAndEveryAmountThatM
     // A state loaded while the matrix is open replaces its rows.
     juce::MemoryBlock state;
     OstrelSynthAudioProcessor other (juce::File ("/nonexistent-ostrel-test-waves"));
-    other.modulationRoutes.connect ({ Synth::lfo1, "OSC1SEMI" });
+    other.modulationRoutes.connect ({ ModulationStore::lfo1, "OSC1SEMI" });
     other.getStateInformation (state);
     processor.setStateInformation (state.getData(), (int) state.getSize());
     processor.soundRestored.dispatchPendingMessages();
-    EXPECT_EQ (rows(), (std::vector<Route> { { Synth::lfo1, "OSC1SEMI" } }));
+    EXPECT_EQ (rows(), (std::vector<Route> { { ModulationStore::lfo1, "OSC1SEMI" } }));
     EXPECT_EQ (label (Matrix::targetColumn, 0), "Oscillator 1 Semi");
 }
 
