@@ -13,8 +13,8 @@ namespace
 /** The parameter tree a state restores: one "PARAM" entry per parameter, in the tree's order, and
     nothing else, so that a save writes back only what the state format defines whatever a loaded
     state carried (duplicate or unknown entries, foreign elements, attributes on the root). Each
-    parameter takes the first entry for its ID whose value is a finite number (one that is not would
-    turn it into NaN); a parameter the state does not set usably keeps its current value instead of
+    parameter takes the last entry for its ID whose value is a finite number (one that is not would
+    turn it into NaN), as states always have; a parameter the state does not set usably keeps its current value instead of
     falling back to its default. Linear in the size of the state. */
 std::unique_ptr<juce::XmlElement> parameterTreeFrom (const juce::XmlElement& root, juce::AudioProcessorValueTreeState& apvts)
 {
@@ -25,8 +25,8 @@ std::unique_ptr<juce::XmlElement> parameterTreeFrom (const juce::XmlElement& roo
         double value = 0.0;
         const auto id = child->getStringAttribute ("id");
 
-        if (saved.find (id) == saved.end() && ParameterText::parseFiniteNumber (child->getStringAttribute ("value"), value))
-            saved.emplace (id, value);
+        if (ParameterText::parseFiniteNumber (child->getStringAttribute ("value"), value))
+            saved[id] = value;
     }
 
     auto tree = std::make_unique<juce::XmlElement> (CONST::STATE_TYPE);
