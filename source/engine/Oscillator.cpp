@@ -44,10 +44,7 @@ void Oscillator::setNotes (Oscillator* oscillators, const float* midiNotes, int 
             // A note that is not a number, or absurdly high, must not stall the read loop.
             const float h = hertz[m] >= 0.0f && hertz[m] <= 4.0e6f ? hertz[m] : 0.0f;
             osc.frequency = h;
-            const int band = WaveTableSet::bandForFrequency (h);
-
-            if (band >= 0)
-                osc.currentBand = band;
+            osc.currentBand = WaveTableSet::bandForFrequency (h);
         }
     }
 }

@@ -21,8 +21,8 @@ public:
     /** The waves a file choice selects from; the oscillator then plays the wave at waveIndex. */
     void setLibrary (const WaveLibrary* newLibrary) noexcept;
 
-    /** Sets the frequency from a (fractional) MIDI note and switches to the band of that frequency.
-        At or above 10240 Hz the band stays as it was. */
+    /** Sets the frequency from a (fractional) MIDI note and switches to the band of that frequency
+        (at or above 10240 Hz, the fundamental-only band). */
     void setNote (float midiNote) noexcept;
 
     /** setNote for count oscillators at once (a unison slot), with their powers computed together. */

@@ -419,7 +419,7 @@ bool SynthVoice::finishSubBlock (juce::AudioBuffer<float>& output, int startSamp
     for (auto& t : targets)
         t.smoother.skip (chunk);
 
-    if (std::none_of (envelopes.begin(), envelopes.end(), [] (const juce::ADSR& e) { return e.isActive(); }))
+    if (std::none_of (envelopes.begin(), envelopes.end(), [] (const Envelope& e) { return e.isActive(); }))
     {
         // Every envelope has finished: the voice is free. What is left of the block is silent.
         clearCurrentNote();

@@ -5,6 +5,7 @@
 
 #include "core/Constants.h"
 #include "engine/CustomWaveHandOver.h"
+#include "engine/Envelope.h"
 #include "engine/ModulationStore.h"
 #include "engine/MultiVoiceOscillator.h"
 #include "engine/SimpleLFO.h"
@@ -110,7 +111,7 @@ private:
     juce::SmoothedValue<double> level { 0.0 };
     juce::SmoothedValue<double> noteSmoother { 0.0 };
     std::array<SimpleLFO, CONST::numLfos> lfos;
-    std::array<juce::ADSR, CONST::numEnvelopes> envelopes;
+    std::array<Envelope, CONST::numEnvelopes> envelopes;
     std::array<MultiVoiceOscillator, numSlots> oscillatorSlots;
     juce::AudioBuffer<float> voiceBuffer { 2, subBlockSize };
     juce::dsp::Gain<float> levelGain;

@@ -121,7 +121,8 @@ int WaveTableSet::bandForFrequency (float hertz) noexcept
             if (hertz < edge)
                 return b;
 
-        return -1;
+        // Above the ladder only the fundamental-only band is free of harmonics that fold back.
+        return numBands - 1;
     }
 
     return 0;

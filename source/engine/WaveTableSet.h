@@ -44,8 +44,9 @@ public:
 
     bool isSilent() const noexcept             { return silent; }
 
-    /** The band for a frequency in hertz, or -1 at or above the top of the ladder (10240 Hz). Each
-        band includes its lower edge; the edges do not depend on the sample rate. */
+    /** The band for a frequency in hertz. Each band includes its lower edge; the edges do not depend
+        on the sample rate. At or above the top of the ladder (10240 Hz), and for a frequency that is
+        not a number, the last band, which holds the fundamental alone. */
     static int bandForFrequency (float hertz) noexcept;
 
     /** The shared silent set. */

@@ -39,11 +39,11 @@ TEST_F (OscillatorTest, NoteSetsFrequencyAndBand)
     osc.setNote (69.0f + 12.0f * std::log2 (79.5f / 440.0f));
     EXPECT_EQ (osc.currentBand, 0);
 
-    // At or above the top of the ladder the band stays and only the frequency moves.
+    // At or above the top of the ladder: the fundamental-only band, wherever the oscillator was.
     osc.setNote (69.0f);
     osc.setNote (140.0f);
     EXPECT_GT (osc.frequency, 10240.0f);
-    EXPECT_EQ (osc.currentBand, 3);
+    EXPECT_EQ (osc.currentBand, WaveTableSet::numBands - 1);
 
     osc.setNote (std::nanf (""));
     EXPECT_EQ (osc.frequency, 0.0f) << "a note that is not a number stops the oscillator";

@@ -274,3 +274,51 @@ TEST_F (VoiceTest, WaveTypeChangesWhileRendering)
         if (v->isActive())
             EXPECT_EQ (v->getSlot (0).oscillators[3].tables, saw);
 }
+
+TEST_F (VoiceTest, NotesAboveTheBandLadderPlayTheFundamentalAloneOnEveryVoice)
+{
+    // From 10240 Hz up a saw must sound as a sine: its second and higher harmonics would fold back
+    // below the Nyquist frequency. The same note must sound the same on a voice that has never played
+    // (gliding up from note 0) and on one that last played a higher note.
+    constexpr int span = 4800;
+
+    // Plays a note on the first free voice and gives the loudest of harmonics 2 to 8, where they land
+    // after folding, relative to the fundamental (dB).
+    auto strongestFoldedHarmonic = [this] (ProcessorDriver& host, int note)
+    {
+        host.send (noteOn (2, note, 127));
+        host.render (960);
+        const auto out = host.render (span);
+        host.send (noteOff (2, note));
+        host.render (24000);   // released and silent: the first voice is free again
+        EXPECT_EQ (activeVoices(), 0);
+
+        const auto fundamental = hertzOf (note);
+        const auto* left = out.getReadPointer (0);
+        double strongest = 0.0;
+
+        for (int k = 2; k <= 8; ++k)
+        {
+            auto folded = std::fmod (k * fundamental, 48000.0);
+            folded = folded > 24000.0 ? 48000.0 - folded : folded;
+            strongest = std::max (strongest, toneAmplitude (left, span, 48000.0, folded));
+        }
+
+        return 20.0 * std::log10 (strongest / toneAmplitude (left, span, 48000.0, fundamental));
+    };
+
+    for (int note : { 124, 125, 127 })
+    {
+        processor = std::make_unique<OstrelSynthAudioProcessor> (waves.getFolder());
+        selectWave ("OSC1TYPE", "Saw");
+        ProcessorDriver host (*processor, 48000.0, 64);
+        const auto onAFreshVoice = strongestFoldedHarmonic (host, note);
+        strongestFoldedHarmonic (host, 127);
+        const auto afterAHighNote = strongestFoldedHarmonic (host, note);
+        std::cout << "[ figures  ] note " << note << ": strongest folded harmonic " << onAFreshVoice
+                  << " dB on a fresh voice, " << afterAHighNote << " dB after note 127" << std::endl;
+
+        EXPECT_LT (onAFreshVoice, -60.0) << note;
+        EXPECT_LT (afterAHighNote, -60.0) << note;
+    }
+}

@@ -86,7 +86,7 @@ TEST (WaveTableSetTest, BandLadderHasAbsoluteEdges)
     struct Case { float hertz; int band; };
     const Case cases[] = { { 20.0f, 0 }, { 79.99f, 0 }, { 80.0f, 1 }, { 159.9f, 1 }, { 160.0f, 2 }, { 440.0f, 3 },
                            { 640.0f, 4 }, { 1280.0f, 5 }, { 2560.0f, 6 }, { 5120.0f, 7 }, { 10239.0f, 7 },
-                           { 10240.0f, -1 }, { 30000.0f, -1 } };
+                           { 10240.0f, 7 }, { 30000.0f, 7 } };
 
     for (const auto& c : cases)
         EXPECT_EQ (WaveTableSet::bandForFrequency (c.hertz), c.band) << c.hertz;
