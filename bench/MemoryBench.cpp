@@ -59,7 +59,11 @@ juce::File thousandWaves()
     return folder;
 }
 
-enum Sharing { separate, shared };
+enum Sharing
+{
+    separate,
+    shared
+};
 
 /** In a child process: the resident memory that numInstances processors add. */
 double measureInstances (const juce::File& folder, int numInstances, Sharing sharing)

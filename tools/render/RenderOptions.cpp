@@ -241,8 +241,9 @@ Options:
   --block SAMPLES          host block size (default 512)
   --tail SECONDS           render exactly this long after the last MIDI event
   --state FILE             start from a saved state (the bytes the app's "Save current state..." writes)
-  --set ID=VALUE           set a parameter to a real value; repeatable. Choices take an index or a name
-                           (--set OSC1TYPE=Saw), switches 0/1 or on/off
+  --set ID=VALUE           set a parameter to a real value, from its lowest to its highest both included
+                           (as --list-parameters prints them); repeatable. Choices take an index or a
+                           name (--set OSC1TYPE=Saw), switches 0/1 or on/off
   --mod SOURCE:TARGET=AMOUNT
                            set a modulation amount from -1 to 1; repeatable. SOURCE is a source's name or
                            enumerator (LFO1, lfo1, "Mod Envelope 1", modEnv1, "MPE Slider", mpeSlider);
