@@ -29,17 +29,20 @@ for part in "${parts[@]}"; do
     asan)
       sanitizer_build "$ROOT/build-asan" address,undefined -DOSTREL_BUILD_FUZZERS=ON
       say "building the test suite under ASan + UBSan"
-      cmake --build "$ROOT/build-asan" -j "$JOBS" --target ostrel_tests
+      cmake --build "$ROOT/build-asan" -j "$JOBS" --target ostrel_tests ostrel_editor_tests
       say "running the test suite under ASan + UBSan"
       "$ROOT/build-asan/tests/ostrel_tests" --gtest_brief=1
+      xvfb-run -a -s "-screen 0 1920x1080x24" "$ROOT/build-asan/tests/ostrel_editor_tests" --gtest_brief=1
       ;;
     tsan)
       sanitizer_build "$ROOT/build-tsan" thread
       say "building the test suite under TSan"
-      cmake --build "$ROOT/build-tsan" -j "$JOBS" --target ostrel_tests
+      cmake --build "$ROOT/build-tsan" -j "$JOBS" --target ostrel_tests ostrel_editor_tests
       say "running the tests that run the audio and message threads together under TSan"
       "$ROOT/build-tsan/tests/ostrel_tests" --gtest_brief=1 \
         --gtest_filter='*WhileRendering*:*ConcurrentReader*:*HandOverWhileRendering*:*DisplayQueryIsSafeWhileRendering*'
+      xvfb-run -a -s "-screen 0 1920x1080x24" "$ROOT/build-tsan/tests/ostrel_editor_tests" --gtest_brief=1 \
+        --gtest_filter='*WhileRendering*'
       ;;
     fuzz)
       sanitizer_build "$ROOT/build-asan" address,undefined -DOSTREL_BUILD_FUZZERS=ON

@@ -1,6 +1,6 @@
-#include "DrawnWave.h"
+#include "core/DrawnWave.h"
 
-#include "../engine/SynthVoice.h"
+#include "engine/SynthVoice.h"
 
 #include <cmath>
 

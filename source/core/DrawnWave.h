@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaveDrawing.h"
+#include "core/WaveDrawing.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

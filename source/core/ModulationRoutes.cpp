@@ -1,24 +1,25 @@
 #include "core/ModulationRoutes.h"
 
 #include <cmath>
+#include <map>
 
 ModulationRoutes::ModulationRoutes (Synth& s, juce::AudioProcessorValueTreeState& tree)
-    : synth (s), apvts (tree)
+    : store (s.getModulation()), apvts (tree)
 {
 }
 
-int ModulationRoutes::targetIndexFor (const Route& route) const
+int ModulationRoutes::targetIndexOf (const Route& route) const
 {
     if (! juce::isPositiveAndBelow (route.source, (int) ModulationStore::numSources))
         return -1;
 
     auto* parameter = apvts.getParameter (route.targetID);
-    return parameter == nullptr ? -1 : synth.getModulation().indexOf (parameter);
+    return parameter == nullptr ? -1 : store.indexOf (parameter);
 }
 
 bool ModulationRoutes::isRoutable (const Route& route) const
 {
-    return targetIndexFor (route) >= 0;
+    return targetIndexOf (route) >= 0;
 }
 
 bool ModulationRoutes::connect (const Route& route)
@@ -37,38 +38,38 @@ void ModulationRoutes::setAmount (const Route& route, float amount)
     if (! std::isfinite (amount))
         return;
 
-    if (const auto target = targetIndexFor (route); target >= 0)
-        synth.getModulation().setAmount (target, route.source, juce::jlimit (-1.0f, 1.0f, amount));
+    if (const auto t = targetIndexOf (route); t >= 0)
+        store.setAmount (t, route.source, juce::jlimit (-1.0f, 1.0f, amount));
 }
 
 float ModulationRoutes::getAmount (const Route& route) const
 {
-    const auto target = targetIndexFor (route);
-    return target >= 0 ? synth.getModulation().getAmount (target, route.source) : 0.0f;
+    const auto t = targetIndexOf (route);
+    return t >= 0 ? store.getAmount (t, route.source) : 0.0f;
 }
 
 void ModulationRoutes::disconnect (const Route& route)
 {
     const juce::ScopedLock sl (lock);
 
-    if (const auto target = targetIndexFor (route); target >= 0)
-        synth.getModulation().setAmount (target, route.source, 0.0f);
+    if (const auto t = targetIndexOf (route); t >= 0)
+        store.setAmount (t, route.source, 0.0f);
 
     rows.erase (std::remove (rows.begin(), rows.end(), route), rows.end());
 }
 
 void ModulationRoutes::addRowsForNonZeroAmounts()
 {
-    const auto& store = synth.getModulation();
+    const auto& targets = store.getTargets();
 
-    for (int t = 0; t < store.getNumTargets(); ++t)
+    for (int t = 0; t < (int) targets.size(); ++t)
     {
         for (int s = 0; s < ModulationStore::numSources; ++s)
         {
             if (store.getAmount (t, s) == 0.0f)
                 continue;
 
-            const Route route { s, store.getTargets()[(size_t) t]->getParameterID() };
+            const Route route { s, targets[(size_t) t]->getParameterID() };
 
             if (std::find (rows.begin(), rows.end(), route) == rows.end())
                 rows.push_back (route);
@@ -100,25 +101,29 @@ void ModulationRoutes::replaceAll (const std::vector<RouteAmount>& routes)
 
     // Every amount is stored once, with its final value, so that a connection the new routes keep
     // never drops to 0 for a sub-block in between.
-    auto& store = synth.getModulation();
-    std::vector<float> wanted ((size_t) store.getNumTargets() * ModulationStore::numSources, 0.0f);
+    std::map<std::pair<int, int>, float> wanted;
 
     for (const auto& entry : routes)
     {
-        const auto target = targetIndexFor (entry.route);
+        const auto t = targetIndexOf (entry.route);
 
-        if (target < 0 || ! std::isfinite (entry.amount))
+        if (t < 0 || ! std::isfinite (entry.amount))
             continue;
 
         if (std::find (rows.begin(), rows.end(), entry.route) == rows.end())
             rows.push_back (entry.route);
 
-        wanted[(size_t) (target * ModulationStore::numSources + entry.route.source)] = juce::jlimit (-1.0f, 1.0f, entry.amount);
+        wanted[{ t, entry.route.source }] = juce::jlimit (-1.0f, 1.0f, entry.amount);
     }
 
     for (int t = 0; t < store.getNumTargets(); ++t)
+    {
         for (int s = 0; s < ModulationStore::numSources; ++s)
-            store.setAmount (t, s, wanted[(size_t) (t * ModulationStore::numSources + s)]);
+        {
+            const auto found = wanted.find ({ t, s });
+            store.setAmount (t, s, found != wanted.end() ? found->second : 0.0f);
+        }
+    }
 }
 
 juce::String ModulationRoutes::sourceName (int source)

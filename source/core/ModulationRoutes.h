@@ -11,7 +11,7 @@
     so that they outlive the editor, which is destroyed whenever its window closes.
 
     Message thread, or a host's thread saving or loading state: a lock of its own serialises them.
-    The audio thread never takes it; it reads the amounts, which are stored atomically. */
+    The audio thread never takes it; it reads the amounts, which the store keeps atomically. */
 class ModulationRoutes
 {
 public:
@@ -67,11 +67,10 @@ public:
     static int sourceFromName (const juce::String& name);
 
 private:
-    /** The route's target in the store, or -1 when the route is not routable. */
-    int targetIndexFor (const Route&) const;
+    int targetIndexOf (const Route&) const;   // -1 when not routable
     void addRowsForNonZeroAmounts();
 
-    Synth& synth;
+    ModulationStore& store;
     juce::AudioProcessorValueTreeState& apvts;
     juce::CriticalSection lock;
     std::vector<Route> rows;

@@ -124,11 +124,6 @@ bool OstrelSynthAudioProcessor::producesMidi() const { return true; }
 bool OstrelSynthAudioProcessor::supportsMPE() const { return true; }
 bool OstrelSynthAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* OstrelSynthAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 bool OstrelSynthAudioProcessor::hasEditor() const { return true; }
 int OstrelSynthAudioProcessor::getNumPrograms() { return 1; }
 int OstrelSynthAudioProcessor::getCurrentProgram() { return 0; }

@@ -1,5 +1,5 @@
-#include "StateExtras.h"
-#include "DrawnWave.h"
+#include "core/StateExtras.h"
+#include "core/DrawnWave.h"
 
 #include <charconv>
 #include <cmath>

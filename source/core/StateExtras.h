@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ModulationRoutes.h"
-#include "WaveDrawing.h"
+#include "core/ModulationRoutes.h"
+#include "core/WaveDrawing.h"
 
 #include <juce_core/juce_core.h>
 

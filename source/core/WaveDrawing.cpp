@@ -1,4 +1,4 @@
-#include "WaveDrawing.h"
+#include "core/WaveDrawing.h"
 
 #include <cmath>
 

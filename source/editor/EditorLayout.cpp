@@ -8,8 +8,8 @@ constexpr int margin = 10;
 
 // The die sits in the strip between the two columns, at the top, where no panel reaches: twice as
 // tall as wide, so that its face is square and it has room to jump.
-constexpr int diceWidth = 20;
-constexpr int diceHeight = 40;
+constexpr int diceWidth = 26;
+constexpr int diceHeight = 52;
 } // namespace
 
 Bounds compute (int width, int height)

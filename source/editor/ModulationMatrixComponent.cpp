@@ -1,4 +1,4 @@
-#include "ModulationMatrixComponent.h"
+#include "editor/ModulationMatrixComponent.h"
 
 #include "style/TavikColours.h"
 
@@ -69,6 +69,7 @@ ModulationMatrixComponent::ModulationMatrixComponent (OstrelSynthAudioProcessor&
         header.addColumn (title, id, 40, 30, -1, flags);
 
     addAndMakeVisible (table);
+    table.getViewport()->setScrollBarsShown (true, false);   // the columns always fit the width
 
     const auto& names = ModulationStore::getSourceNames();
 
@@ -299,13 +300,15 @@ ModulationMatrixComponent::Layout ModulationMatrixComponent::layoutFor (int w, i
 void ModulationMatrixComponent::resized()
 {
     const auto layout = layoutFor (getWidth(), getHeight());
-    table.setBounds (layout.table);
 
+    // Columns first: the header tells the rows of new widths only at its next message, while rows
+    // laid out by the table's new bounds read the widths at once.
     auto& header = table.getHeader();
     header.setColumnWidth (sourceColumn, layout.sourceWidth);
     header.setColumnWidth (targetColumn, layout.targetWidth);
     header.setColumnWidth (depthColumn, layout.depthWidth);
     header.setColumnWidth (deleteColumn, layout.deleteWidth);
+    table.setBounds (layout.table);
 
     sourcesBox.setBounds (layout.sources);
     targetsBox.setBounds (layout.targets);

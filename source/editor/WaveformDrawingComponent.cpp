@@ -1,4 +1,4 @@
-#include "WaveformDrawingComponent.h"
+#include "editor/WaveformDrawingComponent.h"
 
 #include "style/TavikColours.h"
 

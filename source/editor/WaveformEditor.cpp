@@ -1,4 +1,4 @@
-#include "WaveformEditor.h"
+#include "editor/WaveformEditor.h"
 
 using namespace WaveformGeometry;
 

@@ -1,4 +1,4 @@
-#include "WaveformGeometry.h"
+#include "editor/WaveformGeometry.h"
 
 #include <algorithm>
 

@@ -41,9 +41,9 @@ protected:
 // included, and every value lands on a legal value of its range. Modulation amounts stay.
 TEST_F (ParameterRandomiserTest, EveryParameterMovesToLegalValues)
 {
-    auto& store = processor->synth.getModulation();
+    auto& amounts = processor->synth.getModulation();
     auto* cutoff = processor->apvts.getParameter (CONST::FILTER1_CUTOFF_ID);
-    store.setAmount (cutoff, ModulationStore::lfo2, 0.25f);
+    amounts.setAmount (cutoff, ModulationStore::lfo2, 0.25f);
 
     ASSERT_EQ (realValues().size(), 81u);
 
@@ -74,9 +74,9 @@ TEST_F (ParameterRandomiserTest, EveryParameterMovesToLegalValues)
     // All three waves and "Custom".
     EXPECT_EQ (seen.at (CONST::OSC1_TYPE_ID).size(), 4u);
 
-    for (auto* parameter : store.getTargets())
+    for (auto* parameter : amounts.getTargets())
         for (int s = 0; s < ModulationStore::numSources; ++s)
-            EXPECT_EQ (store.getAmount (parameter, s), parameter == cutoff && s == ModulationStore::lfo2 ? 0.25f : 0.0f);
+            EXPECT_EQ (amounts.getAmount (parameter, s), parameter == cutoff && s == ModulationStore::lfo2 ? 0.25f : 0.0f);
 }
 
 // The host hears about every change as a gesture of its own.

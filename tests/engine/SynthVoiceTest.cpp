@@ -27,11 +27,15 @@ protected:
         ParameterValues::setReal (*type, (float) type->choices.indexOf (name));
     }
 
+    /** The number of voices playing a note; each voice's thread-safe isSounding() must agree. */
     int activeVoices() const
     {
         int n = 0;
         for (auto* v : processor->voices)
+        {
+            EXPECT_EQ (v->isSounding(), v->isActive());
             n += v->isActive() ? 1 : 0;
+        }
         return n;
     }
 

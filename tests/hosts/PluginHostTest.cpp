@@ -206,6 +206,29 @@ const std::vector<std::pair<juce::String, juce::String>>& processorParameters()
     return result;
 }
 
+/** A parameter's highest value as the processor lists it. */
+double processorParameterHighest (const juce::String& id)
+{
+    juce::ChildProcess renderer;
+
+    if (! renderer.start (juce::StringArray { fileFromEnvironment ("OSTREL_RENDER").getFullPathName(), "--list-parameters" }))
+        return 0.0;
+
+    juce::StringArray lines;
+    lines.addLines (renderer.readAllProcessOutput());
+
+    for (const auto& line : lines)
+    {
+        juce::StringArray fields;
+        fields.addTokens (line, "\t", {});
+
+        if (fields[0] == id)
+            return fields[3].getDoubleValue();
+    }
+
+    return 0.0;
+}
+
 /** The ID a host sees for a product parameter: the VST3 wrapper hashes it; LV2 makes it a URI,
     which JUCE's LV2 host marks as a parameter described in the plug-in's data ("des:"). */
 juce::String hostParameterId (const juce::String& formatName, const juce::String& id)
@@ -232,6 +255,76 @@ std::vector<juce::AudioProcessorParameter*> productParameters (juce::AudioPlugin
         if (auto it = byId.find (hostParameterId (formatName, entry.first)); it != byId.end())
             result.push_back (it->second);
 
+    return result;
+}
+
+/** The product's own saved state inside a host's saved state: for VST3 the "IComponent" element
+    of JUCE's host XML (JUCE's base64, the product's bytes followed by the wrapper's private data),
+    for LV2 the "StateString" literal of the Turtle text (JUCE's base64 of the product's bytes). */
+struct EmbeddedState
+{
+    juce::MemoryBlock product;    // as the product wrote it, plus anything the wrapper appended
+    juce::String hostText;        // VST3: the host XML; LV2: the Turtle text
+    int literalStart = -1, literalEnd = -1;   // LV2: where the literal's text lies in hostText
+};
+
+EmbeddedState embeddedState (const juce::String& formatName, const juce::MemoryBlock& hostState)
+{
+    EmbeddedState found;
+
+    if (formatName == "VST3")
+    {
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        {
+            found.hostText = xml->toString();
+
+            if (auto* component = xml->getChildByName ("IComponent"))
+                found.product.fromBase64Encoding (component->getAllSubText());
+        }
+
+        return found;
+    }
+
+    found.hostText = hostState.toString();
+    const auto predicate = found.hostText.indexOf ("StateString");
+    const auto open = predicate < 0 ? -1 : found.hostText.indexOfChar (predicate, '"');
+
+    if (open < 0)
+        return found;
+
+    auto start = open;
+    while (found.hostText[start] == '"')
+        ++start;
+
+    found.literalStart = start;
+    found.literalEnd = found.hostText.indexOfChar (start, '"');
+    found.product.fromBase64Encoding (found.hostText.substring (found.literalStart, found.literalEnd));
+    return found;
+}
+
+/** The host's state with the product's bytes replaced, keeping whatever the wrapper put after them. */
+juce::MemoryBlock withProductState (const juce::String& formatName, const EmbeddedState& embedded, const juce::MemoryBlock& product)
+{
+    auto replacement = product;
+    const auto oldLength = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (embedded.product.getData()) + 4) + 9;
+
+    if (embedded.product.getSize() > oldLength)
+        replacement.append (static_cast<const char*> (embedded.product.getData()) + oldLength, embedded.product.getSize() - oldLength);
+
+    juce::MemoryBlock result;
+
+    if (formatName == "VST3")
+    {
+        auto xml = juce::parseXML (embedded.hostText);
+        xml->getChildByName ("IComponent")->deleteAllTextElements();
+        xml->getChildByName ("IComponent")->addTextElement (replacement.toBase64Encoding());
+        juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        return result;
+    }
+
+    const auto text = embedded.hostText.substring (0, embedded.literalStart) + replacement.toBase64Encoding()
+                    + embedded.hostText.substring (embedded.literalEnd);
+    result.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
     return result;
 }
 
@@ -393,6 +486,75 @@ TEST_P (PluginInHost, StateSavedThroughTheHostRestoresIntoAFreshInstance)
     }
 
     EXPECT_GT (moved, 40) << "the state did not carry the changes";
+}
+
+TEST_P (PluginInHost, RoutesAndTheDrawnWaveTravelWithTheHostsState)
+{
+    auto stateOf = [] (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        return state;
+    };
+
+    const auto embedded = embeddedState (formatName, stateOf (*plugin));
+    auto xml = juce::AudioProcessor::getXmlFromBinary (embedded.product.getData(), (int) embedded.product.getSize());
+    ASSERT_NE (xml, nullptr) << "no product state found in the host's state";
+
+    // The product's own sound: "Custom" (the last wave type) on oscillator 1 playing a drawn
+    // triangle, a route, a drawing.
+    auto* type = xml->getChildByAttribute ("id", "OSC1TYPE");
+    ASSERT_NE (type, nullptr);
+    type->setAttribute ("value", processorParameterHighest ("OSC1TYPE"));
+
+    juce::StringArray samples;
+    for (int i = 0; i < 1024; ++i)
+        samples.add (juce::String (1.0 - std::abs (i - 512) / 256.0));
+
+    auto extras = juce::parseXML ("<X><MODROUTES><ROUTE source=\"LFO2\" target=\"FILTER1CUTOFF\" amount=\"0.25\"/></MODROUTES>"
+                                  "<CUSTOMCYCLE samples=\"" + samples.joinIntoString (" ") + "\"/>"
+                                  "<DRAWING><POINT x=\"0.5\" y=\"0\"/><SEGMENT dx=\"0\" dy=\"0\"/><SEGMENT dx=\"0.125\" dy=\"-0.5\"/></DRAWING></X>");
+    ASSERT_NE (extras, nullptr);
+
+    for (auto* tag : { "MODROUTES", "CUSTOMCYCLE", "DRAWING" })
+    {
+        xml->deleteAllChildElementsWithTagName (tag);
+        xml->addChildElement (new juce::XmlElement (*extras->getChildByName (tag)));
+    }
+
+    juce::MemoryBlock product;
+    juce::AudioProcessor::copyXmlToBinary (*xml, product);
+
+    juce::String error;
+    auto restored = loadPlugin (formatName, error);
+    ASSERT_NE (restored, nullptr) << error;
+    const auto injected = withProductState (formatName, embedded, product);
+    restored->setStateInformation (injected.getData(), (int) injected.getSize());
+
+    // Heard: a triangle's third harmonic is a ninth of its first.
+    juce::MidiMessageSequence note;
+    note.addEvent (juce::MidiMessage::noteOn (2, 57, (juce::uint8) 100));
+    const auto audio = render (*restored, note, (int) sampleRate);
+    const auto* left = audio.getReadPointer (0) + (int) (0.1 * sampleRate);
+    const int span = (int) (0.8 * sampleRate);
+    const auto first = toneAmplitude (left, span, sampleRate, 220.0);
+    ASSERT_GT (first, 0.005) << "the custom cycle is not playing";
+    EXPECT_NEAR (toneAmplitude (left, span, sampleRate, 660.0) / first, 1.0 / 9.0, 0.02);
+
+    // Kept: the restored instance saves the same routes, cycle and drawing.
+    const auto again = embeddedState (formatName, stateOf (*restored));
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (again.product.getData(), (int) again.product.getSize());
+    ASSERT_NE (saved, nullptr);
+    for (auto* tag : { "MODROUTES", "CUSTOMCYCLE", "DRAWING" })
+        ASSERT_NE (saved->getChildByName (tag), nullptr) << tag << " is missing from the saved state";
+    EXPECT_TRUE (saved->getChildByName ("MODROUTES")->isEquivalentTo (extras->getChildByName ("MODROUTES"), false));
+    EXPECT_TRUE (saved->getChildByName ("DRAWING")->isEquivalentTo (extras->getChildByName ("DRAWING"), false));
+
+    juce::StringArray savedSamples;
+    savedSamples.addTokens (saved->getChildByName ("CUSTOMCYCLE")->getStringAttribute ("samples"), " ", {});
+    ASSERT_EQ (savedSamples.size(), 1024);
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_EQ (savedSamples[i].getDoubleValue(), samples[i].getDoubleValue()) << i;
 }
 
 TEST_P (PluginInHost, OpensAndClosesItsEditor)

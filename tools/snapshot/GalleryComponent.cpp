@@ -45,6 +45,8 @@ GalleryComponent::GalleryComponent()
     setUpKnob (bipolarDisabled, -1.0, 1.0, 0.6);
     bipolarDisabled.setEnabled (false);
     setUpKnob (knobHovered, 20.0, 10000.0, 1200.0);
+    knobHovered.slider.setNumDecimalPlacesToDisplay (0);
+    knobHovered.slider.setTextValueSuffix (" Hz");
     setUpKnob (knobHued, 0.0, 1.0, 0.7);
     knobHued.setColourHue (0.35f);
 
@@ -103,16 +105,16 @@ GalleryComponent::GalleryComponent()
                      { &bipolarMinimum, "bipolar min", 1.25f }, { &bipolarCentre, "bipolar centre", 1.25f },
                      { &bipolarMaximum, "bipolar max", 1.25f }, { &knobModulated, "MOD 0.8", 1.25f },
                      { &knobDisabled, "disabled", 1.25f }, { &bipolarDisabled, "disabled bipolar", 1.25f },
-                     { &knobHovered, "hovered", 1.25f }, { &knobHued, "hue 0.35", 1.25f } } },
-        { "Switches", { { &toggleOff, "Uni", 0.4f }, { &toggleMidTravel, "half way", 0.4f }, { &toggleOn, "Bi", 0.4f },
-                        { &powerOff, "off", 1.0f }, { &powerOn, "on", 1.0f }, { &powerDisabled, "disabled", 1.0f },
-                        { &diceAtRest, "die", 2.0f }, { &diceMidJump, "die jumping", 2.0f } } },
+                     { &knobHovered, "hovered", 1.25f }, { &knobHued, "hue 0.35", 1.25f } }, {} },
+        { "Switches", { { &toggleOff, "Uni", 0.4f, 90 }, { &toggleMidTravel, "half way", 0.4f, 90 }, { &toggleOn, "Bi", 0.4f, 90 },
+                        { &powerOff, "off", 1.0f, 40 }, { &powerOn, "on", 1.0f, 40 }, { &powerDisabled, "disabled", 1.0f, 40 },
+                        { &diceAtRest, "die", 2.0f, 60 }, { &diceMidJump, "die jumping", 2.0f, 60 } }, {} },
         { "Displays and menus", { { &thumbnailEmpty, "empty", 0.6f }, { &thumbnailSine, "sine", 0.6f },
                                   { &textButton, "button", 0.35f }, { &comboBox, "combo box", 0.25f },
                                   { &comboBoxDisabled, "disabled", 0.25f }, { &linearSlider, "linear", 0.3f },
-                                  { &menuPreview, "menu", 0.0f } } },
+                                  { &menuPreview, "menu", 0.0f } }, {} },
         { "Frames", { { &frameShort, "short title", 0.0f }, { &frameEmpty, "no title", 0.0f },
-                      { &frameWide, "over-wide title", 0.0f } } },
+                      { &frameWide, "over-wide title", 0.0f } }, {} },
     };
 }
 
@@ -157,9 +159,14 @@ void GalleryComponent::layoutSection (Section& section)
         {
             // As wide as fits, as tall as the aspect asks, never beyond the cell.
             auto w = juce::jmin (cell.getWidth(), (int) ((float) cell.getHeight() / c.aspect));
+            if (c.maxWidth > 0)
+                w = juce::jmin (w, c.maxWidth);
             auto h = juce::jmin (cell.getHeight(), (int) ((float) w * c.aspect));
             cell = cell.withSizeKeepingCentre (w, h);
         }
+
+        if (c.component == &menuPreview)
+            cell = cell.withHeight (juce::jmin (cell.getHeight(), menuPreview.getIdealHeight()));
 
         c.component->setBounds (cell);
     }

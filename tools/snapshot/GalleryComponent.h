@@ -31,7 +31,8 @@ private:
     {
         juce::Component* component;
         juce::String caption;
-        float aspect;   // height / width the control is given within its cell; 0 fills the cell
+        float aspect;       // height / width the control is given within its cell; 0 fills the cell
+        int maxWidth = 0;   // 0: as wide as the cell
     };
 
     struct Section

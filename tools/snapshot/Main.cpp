@@ -30,7 +30,7 @@ juce::Result applyState (OstrelSynthAudioProcessor& processor, const juce::File&
 
 juce::Result run (const SnapshotOptions& options)
 {
-    const auto name = options.component.isEmpty() ? juce::String ("gallery") : options.component;
+    const auto name = options.component.isEmpty() ? juce::String ("editor") : options.component;
 
     if (name != "gallery" && name != "editor")
         return fail ("unknown component " + name + " (gallery or editor)");

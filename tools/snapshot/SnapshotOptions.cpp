@@ -121,6 +121,7 @@ juce::String snapshotHelpText()
            "  -h, --help              this text\n"
            "\n"
            "components:\n"
-           "  gallery   every control in its states (the default)\n"
-           "  editor    the plug-in's editor, as the processor creates it\n";
+           "  editor    the plug-in's editor, as the processor creates it (the default);\n"
+           "            in the tree, the window's parts carry their member names as ids\n"
+           "  gallery   every control in its states\n";
 }

@@ -5,6 +5,8 @@ LabeledSlider::LabeledSlider (const juce::String& labelText)
 {
     setName (labelText);
     setRepaintsOnMouseActivity (true);
+    slider.setComponentID ("slider");
+    label.setComponentID ("label");
 
     slider.addMouseListener (this, true);
     addAndMakeVisible (slider);
@@ -18,21 +20,14 @@ LabeledSlider::LabeledSlider (const juce::String& labelText)
     addAndMakeVisible (label);
     label.setLookAndFeel (&customLookAndFeel);
 
-    if (auto* box = dynamic_cast<juce::Label*> (getValueBox()))
-    {
-        box->setLookAndFeel (&customLookAndFeel);
-        box->setFont (juce::Font (11.0f));
-    }
+    setUpValueBox();
+    slider.addComponentListener (&valueBoxKeeper);
 }
 
 LabeledSlider::~LabeledSlider()
 {
-    if (auto* box = getValueBox())
-        box->setLookAndFeel (nullptr);
-
-    label.setLookAndFeel (nullptr);
-    slider.setLookAndFeel (nullptr);
-    popupMenu.setLookAndFeel (nullptr);
+    // The slider and label go before the look and feel they use: they are declared after it.
+    slider.removeComponentListener (&valueBoxKeeper);
 }
 
 juce::Component* LabeledSlider::getValueBox() const
@@ -40,6 +35,22 @@ juce::Component* LabeledSlider::getValueBox() const
     // JUCE gives a slider with a text box exactly one child, the value box, and rebuilds it
     // whenever the slider's look or text-box style changes: never keep a pointer to it.
     return slider.getNumChildComponents() > 0 ? slider.getChildComponent (0) : nullptr;
+}
+
+void LabeledSlider::setUpValueBox()
+{
+    auto* box = dynamic_cast<juce::Label*> (getValueBox());
+
+    if (box == nullptr)
+        return;
+
+    box->setLookAndFeel (&customLookAndFeel);
+    box->setFont (juce::Font (11.0f));
+    box->setTooltip (getTooltip());
+
+    // Only one of the two shows at a time: a disabled name label is translucent, and the
+    // value under it would show through.
+    box->setVisible (valueBoxShown);
 }
 
 //==============================================================================
@@ -77,9 +88,7 @@ void LabeledSlider::setTooltip (const juce::String& newTooltip)
     // under the mouse; the slider also hands its text to every value box it rebuilds.
     slider.setTooltip (newTooltip);
     label.setTooltip (newTooltip);
-
-    if (auto* box = dynamic_cast<juce::SettableTooltipClient*> (getValueBox()))
-        box->setTooltip (newTooltip);
+    setUpValueBox();
 }
 
 bool LabeledSlider::wouldShowPopupMenu (const juce::ModifierKeys& mods) const
@@ -138,6 +147,7 @@ void LabeledSlider::resized()
     slider.setBounds (getLocalBounds());
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, (int) (0.66 * (double) getWidth()), 20);
 
+    // The name label covers the value box exactly, so the two take turns in one place.
     if (auto* box = getValueBox())
         label.setBounds (box->getBounds());
 }

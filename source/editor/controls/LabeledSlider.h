@@ -28,8 +28,8 @@ public:
     /** True while the value box is shown in place of the name label. */
     bool isValueBoxShown() const noexcept { return valueBoxShown; }
 
-    /** The items of the right-click menu. */
-    const juce::PopupMenu& getPopupMenu() const noexcept { return popupMenu; }
+    /** The right-click menu, for owners that want separators or submenus in it too. */
+    juce::PopupMenu& getPopupMenu() noexcept { return popupMenu; }
 
     /** Whether a popup-menu click now would open the menu. */
     bool wouldShowPopupMenu (const juce::ModifierKeys& mods) const;
@@ -51,7 +51,19 @@ public:
     juce::Label label;
 
 private:
+    /** Keeps the value box set up: JUCE replaces it whenever the slider's look or text-box style
+        changes (a panel setting its own look and feel does this to every knob inside it). */
+    struct ValueBoxKeeper : public juce::ComponentListener
+    {
+        explicit ValueBoxKeeper (LabeledSlider& o) : owner (o) {}
+        void componentChildrenChanged (juce::Component&) override  { owner.setUpValueBox(); }
+        LabeledSlider& owner;
+    };
+
+    ValueBoxKeeper valueBoxKeeper { *this };
+
     juce::Component* getValueBox() const;
+    void setUpValueBox();
     void showValueBox (bool shouldShow);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabeledSlider)

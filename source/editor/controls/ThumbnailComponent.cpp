@@ -74,15 +74,48 @@ void ThumbnailComponent::paint (juce::Graphics& g)
         const auto* s = buffer.getReadPointer (0);
         const auto y = [&] (float v) { return bottom - (v + 1.0f) * 0.5f * (bottom - top); };
 
+        const auto x = [&] (int i) { return (float) i * w / (float) m; };
+        const auto columns = juce::jmax (1, (int) w);
+
         juce::Path wave;
-        wave.preallocateSpace (3 * (m + 4));
+        wave.preallocateSpace (3 * (juce::jmin (m, 2 * columns) + 4));
         wave.startNewSubPath (0.0f, y (plotted (s[0])));
 
-        for (int i = 0; i < m; ++i)
-            wave.lineTo ((float) i * w / (float) m, y (plotted (s[i])));
+        if (m <= 2 * columns)
+        {
+            for (int i = 0; i < m; ++i)
+                wave.lineTo (x (i), y (plotted (s[i])));
+        }
+        else
+        {
+            // More samples than the line can show: each pixel column keeps its lowest and highest
+            // sample, in the order they come. The picture is the same, the path a fraction of
+            // the size (a 4096-sample block would otherwise cost milliseconds every 16 ms).
+            for (int c = 0; c < columns; ++c)
+            {
+                const auto first = (int) ((juce::int64) c * m / columns);
+                const auto end = (int) ((juce::int64) (c + 1) * m / columns);
+                auto lo = first, hi = first;
+
+                for (int i = first + 1; i < end; ++i)
+                {
+                    if (plotted (s[i]) < plotted (s[lo])) lo = i;
+                    if (plotted (s[i]) > plotted (s[hi])) hi = i;
+                }
+
+                const auto a = juce::jmin (lo, hi), b = juce::jmax (lo, hi);
+                wave.lineTo (x (a), y (plotted (s[a])));
+
+                if (b != a)
+                    wave.lineTo (x (b), y (plotted (s[b])));
+            }
+        }
 
         g.setColour (findColour (waveformColourId).withAlpha ((juce::uint8) 0xE6));
-        g.strokePath (wave, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        // Dense columns zig-zag sharply; at 2 px a bevelled joint looks the same as a round one
+        // and costs a fraction of it.
+        const auto joints = m <= 2 * columns ? juce::PathStrokeType::curved : juce::PathStrokeType::beveled;
+        g.strokePath (wave, juce::PathStrokeType (2.0f, joints, juce::PathStrokeType::rounded));
 
         wave.lineTo (w, bottom);
         wave.lineTo (0.0f, bottom);

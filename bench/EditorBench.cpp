@@ -1,0 +1,174 @@
+// What a full frame of the editor costs: the whole window at 1200 x 900 painted into an image with
+// JUCE's software renderer, as a host without a GPU context paints it. Run under a display
+// (xvfb-run -a build/bench/ostrel_bench --benchmark_filter=EditorPaint). ms_per_frame is CPU time.
+#include <benchmark/benchmark.h>
+
+#include "core/PluginProcessor.h"
+#include "editor/PluginEditor.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <dlfcn.h>
+#include <sys/resource.h>
+
+namespace
+{
+void EditorPaint (benchmark::State& state)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        state.SkipWithError ("the editor needs a display: run under xvfb-run");
+        return;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI gui;
+    OstrelSynthAudioProcessor processor { juce::File (OSTREL_FACTORY_WAVES_DIR) };
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+
+    // A block of sound in the output thumbnail, as while playing.
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    for (int v = 0; v < 16; ++v)
+        midi.addEvent (juce::MidiMessage::noteOn (2 + v % 15, 40 + v * 2, (juce::uint8) 100), 0);
+
+    processor.processBlock (buffer, midi);
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        editor->setSize (1200, 900);
+
+        if (auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get()))
+            window->refreshOutput();
+
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            editor->paintEntireComponent (g, false);
+            benchmark::DoNotOptimize (image.getPixelAt (600, 450));
+        }
+
+        // Per frame of this process's CPU time: on a machine shared with other work the wall-clock
+        // time (the benchmark's "Time" column) also counts the waits for a core.
+        state.counters["ms_per_frame"] = benchmark::Counter ((double) state.iterations() * 1.0e-3,
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+}
+} // namespace
+
+BENCHMARK (EditorPaint)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+double threadCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+         + 1.0e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+/** A virtual display without a window manager lacks some of the atoms a window is tagged with;
+    the app's own wrapper tolerates that, a bare test program must say so to Xlib itself. */
+void tolerateMissingWindowManagerAtoms()
+{
+    juce::Desktop::getInstance();   // opens the display, loading Xlib
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+
+    if (auto* xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+        if (auto set = reinterpret_cast<SetHandler> (dlsym (xlib, "XSetErrorHandler")))
+            set ([] (void*, void*) { return 0; });
+}
+
+/** Measures the message thread's CPU time over a stretch of the message loop. */
+struct LoopMeasurement : juce::Timer
+{
+    static constexpr int settleMs = 2000, measureMs = 10000;
+
+    void timerCallback() override
+    {
+        if (startCpu < 0.0)
+        {
+            startCpu = threadCpuSeconds();
+            startTime = juce::Time::getMillisecondCounterHiRes();
+            startTimer (measureMs);
+            return;
+        }
+
+        cpuSeconds = threadCpuSeconds() - startCpu;
+        wallSeconds = 1.0e-3 * (juce::Time::getMillisecondCounterHiRes() - startTime);
+        stopTimer();
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+    }
+
+    double startCpu = -1.0, startTime = 0.0, cpuSeconds = 0.0, wallSeconds = 1.0;
+};
+
+/** The editor open in a window, with the synthesiser playing n notes in real time on a thread of
+    its own: what the editor's message thread costs over 10 s, as a percentage of one core. */
+void EditorOpenWithNotes (benchmark::State& state)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        state.SkipWithError ("the editor needs a display: run under xvfb-run");
+        return;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI gui;
+    tolerateMissingWindowManagerAtoms();
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    const auto numNotes = (int) state.range (0);
+
+    OstrelSynthAudioProcessor processor { juce::File (OSTREL_FACTORY_WAVES_DIR) };
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    std::atomic<bool> running { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int v = 0; v < numNotes; ++v)
+            midi.addEvent (juce::MidiMessage::noteOn (2 + v % 15, 40 + v * 2, (juce::uint8) 100), 0);
+
+        auto next = std::chrono::steady_clock::now();
+        const auto period = std::chrono::microseconds ((int) (1.0e6 * blockSize / sampleRate));
+
+        while (running.load())
+        {
+            processor.processBlock (buffer, midi);
+            midi.clear();
+            next += period;
+            std::this_thread::sleep_until (next);
+        }
+    });
+
+    for (auto _ : state)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        editor->setSize (1200, 900);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+
+        LoopMeasurement measurement;
+        measurement.startTimer (LoopMeasurement::settleMs);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+
+        state.counters["editor_cpu_percent"] = 100.0 * measurement.cpuSeconds / measurement.wallSeconds;
+    }
+
+    running.store (false);
+    audio.join();
+}
+} // namespace
+
+BENCHMARK (EditorOpenWithNotes)->Arg (0)->Arg (16)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();

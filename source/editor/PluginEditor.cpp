@@ -1,0 +1,150 @@
+#include "PluginEditor.h"
+#include "EditorLayout.h"
+#include "ParameterRandomiser.h"
+#include "core/Constants.h"
+#include "core/PluginProcessor.h"
+#include "style/TavikColours.h"
+
+namespace
+{
+bool sameContent (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
+}
+} // namespace
+
+OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      modMatrix (p, p.apvts),
+      adsrTabParams (makeAdsrTabParams()),
+      tabbedADSR (p.apvts, adsrTabParams),
+      tabbedOsc (p, p.apvts),
+      waveformDrawing (p)
+{
+    setLookAndFeel (&customLookAndFeel);
+    setSize (EditorLayout::defaultWidth, EditorLayout::defaultHeight);
+    startTimer (refreshMilliseconds);
+
+    addAndMakeVisible (tabbedADSR);
+    addAndMakeVisible (tabbedLFO);
+    addAndMakeVisible (tabbedFilter);
+    addAndMakeVisible (tabbedOsc);
+    addAndMakeVisible (randomizeButton);
+    randomizeButton.onClick = [this] { randomiseParameters(); };
+
+    // The MPE switch is kept working for hosts and saved states, but not shown: MPE is always on,
+    // whatever it says, and a switch that changes nothing would mislead.
+    addChildComponent (mpeButton);
+    mpeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (p.apvts, CONST::MPEON_ID, mpeButton);
+    mpeButton.setClickingTogglesState (true);
+    mpeButton.onClick = [this] { updateMpeLabel(); };
+
+    // The label says "MPE On " until the switch first moves; a window opened on a state with the
+    // switch off says so at once.
+    if (! mpeButton.getToggleState())
+        updateMpeLabel();
+
+    addAndMakeVisible (waveformDrawing);
+    addAndMakeVisible (thumbnail);
+    thumbnail.setLookAndFeel (&customLookAndFeel);
+    addAndMakeVisible (modMatrix);
+
+    tooltipWindow.setLookAndFeel (&customLookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel (&customLookAndFeel);
+
+    addAndMakeVisible (diceButton);
+    diceButton.setTooltip ("Randomize");
+    diceButton.onClick = [this] { randomiseParameters(); };
+
+    // Each part answers to its member name, for tools that look the window over.
+    for (auto [part, name] : std::initializer_list<std::pair<juce::Component*, const char*>> {
+             { &modMatrix, "modMatrix" }, { &mpeButton, "mpeButton" }, { &randomizeButton, "randomizeButton" },
+             { &tabbedADSR, "tabbedADSR" }, { &tabbedLFO, "tabbedLFO" }, { &tabbedOsc, "tabbedOsc" },
+             { &thumbnail, "thumbnail" }, { &tabbedFilter, "tabbedFilter" }, { &waveformDrawing, "waveformDrawing" },
+             { &diceButton, "diceButton" }, { &tooltipWindow, "tooltipWindow" } })
+        part->setComponentID (name);
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto limits = EditorLayout::sizeLimitsFor (display != nullptr ? display->userArea
+                                                                        : juce::Rectangle<int> (EditorLayout::defaultWidth, EditorLayout::defaultHeight));
+    setResizable (true, true);
+    setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+
+    resized();
+}
+
+OstrelSynthAudioProcessorEditor::~OstrelSynthAudioProcessorEditor()
+{
+    setLookAndFeel (nullptr);
+    thumbnail.setLookAndFeel (nullptr);
+    tooltipWindow.setLookAndFeel (nullptr);
+
+    // Windows and menus opened later fall back to JUCE's own look rather than to one that is gone.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &customLookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+std::array<AdsrComponentParams, 4> OstrelSynthAudioProcessorEditor::makeAdsrTabParams()
+{
+    return { AdsrComponentParams::forEnvelope (0), AdsrComponentParams::forEnvelope (1),
+             AdsrComponentParams::forEnvelope (2), AdsrComponentParams::forEnvelope (3) };
+}
+
+void OstrelSynthAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (TavikColours::amazon);
+}
+
+void OstrelSynthAudioProcessorEditor::resized()
+{
+    const auto b = EditorLayout::compute (getWidth(), getHeight());
+    waveformDrawing.setBounds (b.waveformDrawing);
+    modMatrix.setBounds (b.modMatrix);
+    tabbedFilter.setBounds (b.tabbedFilter);
+    tabbedLFO.setBounds (b.tabbedLFO);
+    tabbedOsc.setBounds (b.tabbedOsc);
+    thumbnail.setBounds (b.thumbnail);
+    tabbedADSR.setBounds (b.tabbedADSR);
+    randomizeButton.setBounds (b.randomizeButton);
+    diceButton.setBounds (b.diceButton);
+}
+
+void OstrelSynthAudioProcessorEditor::refreshOutput()
+{
+    const auto sampleRate = processor.lastBlock.read (outputBlock);
+
+    // A block like the one shown (silence while nothing plays, or no audio at all) leaves the
+    // picture as it is, so an idle window costs next to nothing.
+    if (hasShownBlock && sameContent (outputBlock, shownBlock))
+        return;
+
+    shownBlock.makeCopyOf (outputBlock, true);
+    hasShownBlock = true;
+    thumbnail.setState (sampleRate > 0.0 ? sampleRate : processor.getSampleRate(), outputBlock);
+}
+
+void OstrelSynthAudioProcessorEditor::randomiseParameters()
+{
+    ParameterRandomiser::randomiseAll (processor.apvts);
+}
+
+void OstrelSynthAudioProcessorEditor::updateMpeLabel()
+{
+    const auto* parameter = processor.apvts.getParameter (CONST::MPEON_ID);
+    mpeButton.setButtonText (parameter != nullptr && parameter->getValue() != 0.0f ? "MPE On!!!" : "MPE Off");
+}
+
+// Defined beside the window rather than with the rest of the processor: source/core knows nothing
+// of the editor.
+juce::AudioProcessorEditor* OstrelSynthAudioProcessor::createEditor()
+{
+    return new OstrelSynthAudioProcessorEditor (*this);
+}

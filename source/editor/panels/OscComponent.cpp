@@ -1,0 +1,155 @@
+#include "OscComponent.h"
+#include "OscPanelLayout.h"
+#include "WaveChooserMenu.h"
+#include "WaveCycleCopy.h"
+#include "core/PluginProcessor.h"
+#include "style/TavikColours.h"
+
+namespace
+{
+const juce::Identifier modProperty { "MOD" };
+
+// With no voice sounding the arcs rest in the middle, where a bipolar knob shows no modulation.
+constexpr double restingModulation = 0.5;
+} // namespace
+
+OscComponent::OscComponent (OstrelSynthAudioProcessor& p, juce::AudioProcessorValueTreeState& t, OscComponentParams record)
+    : processor (p), tree (t), params (std::move (record))
+{
+    const auto n = juce::String (params.index + 1);
+
+    attach (fine, fineAttachment, params.detuneId, "Controls the overall tuning of Oscillator " + n + " in cents");
+    attach (semi, semiAttachment, params.semiId, "Controls the overall tuning of Oscillator " + n + " in semitones");
+    attach (gain, gainAttachment, params.gainId, "Controls the overall gain of Oscillator " + n + " in decibels");
+    attach (pan, panAttachment, params.panId, "Sets the overall panning of Oscillator " + n);
+    attach (voices, voicesAttachment, params.unisonVoicesId, "Sets the ammount of active voices for Oscillator " + n);
+    attach (detune, detuneAttachment, params.unisonDetuneId, "Controls the depth of detuning for each active voice in Oscillator " + n);
+    attach (spread, spreadAttachment, params.unisonSpreadId, "Controls the spread of panning for each active voice in Oscillator " + n);
+
+    addAndMakeVisible (waveChooser);
+    WaveChooserMenu::fill (waveChooser, processor.getWaveLibrary());
+    waveChooserAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, params.typeId, waveChooser);
+
+    waveParameter = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (params.typeId));
+    fineParameter = tree.getParameter (params.detuneId);
+    panParameter = tree.getParameter (params.panId);
+
+    addAndMakeVisible (thumbnail);
+    thumbnail.setLookAndFeel (&thumbnailLookAndFeel);
+    setOpaque (false);
+
+    refresh();
+    startTimer (refreshMilliseconds);
+}
+
+OscComponent::~OscComponent()
+{
+    stopTimer();
+    thumbnail.setLookAndFeel (nullptr);
+}
+
+void OscComponent::attach (LabeledSlider& knob, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
+                           const juce::String& parameterId, const juce::String& tooltip)
+{
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, knob.slider);
+    knob.setTooltip (tooltip);
+    addAndMakeVisible (knob);
+}
+
+LabeledSlider& OscComponent::getKnob (const juce::String& caption)
+{
+    for (auto* knob : { &fine, &semi, &gain, &pan, &voices, &detune, &spread })
+        if (knob->getName() == caption)
+            return *knob;
+
+    jassertfalse;
+    return fine;
+}
+
+//==============================================================================
+void OscComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (TavikColours::pistachio);
+    drawOutlineAndLabel (g, waveFrame, "Wave");
+    drawOutlineAndLabel (g, unisonFrame, "Unison");
+    drawOutlineAndLabel (g, mixFrame, "Mix");
+}
+
+void OscComponent::resized()
+{
+    const auto b = OscPanelLayout::compute (getWidth(), getHeight());
+    waveFrame = b.waveFrame;
+    unisonFrame = b.unisonFrame;
+    mixFrame = b.mixFrame;
+    waveChooser.setBounds (b.chooser);
+    thumbnail.setBounds (b.thumbnail);
+    gain.setBounds (b.gain);
+    pan.setBounds (b.pan);
+    fine.setBounds (b.fine);
+    semi.setBounds (b.semi);
+    detune.setBounds (b.detune);
+    voices.setBounds (b.voices);
+    spread.setBounds (b.spread);
+}
+
+//==============================================================================
+void OscComponent::refresh()
+{
+    refreshModulation();
+    refreshThumbnail();
+}
+
+void OscComponent::refreshModulation()
+{
+    // The last sounding voice in the synthesiser's own order. Both queries are safe while the
+    // audio thread renders: the flag and the voice's source values are atomics, and the display
+    // query changes nothing in the voice.
+    SynthVoice* shown = nullptr;
+
+    for (auto* voice : processor.synth.synthVoices)
+        if (voice->isSounding())
+            shown = voice;
+
+    const auto fineValue = shown != nullptr ? (double) shown->modulatedParam (fineParameter, false) : restingModulation;
+    const auto panValue = shown != nullptr ? (double) shown->modulatedParam (panParameter, false) : restingModulation;
+
+    for (auto [knob, value] : { std::pair { &fine, fineValue }, std::pair { &pan, panValue } })
+    {
+        auto& properties = knob->slider.getProperties();
+
+        if (! properties.contains (modProperty) || (double) properties[modProperty] != value)
+        {
+            properties.set (modProperty, value);
+            knob->slider.repaint();
+        }
+    }
+}
+
+void OscComponent::refreshThumbnail()
+{
+    const auto choice = waveParameter != nullptr ? waveParameter->getIndex() : -1;
+    const auto& library = processor.getWaveLibrary();
+
+    if (choice == library.getCustomIndex())
+    {
+        // "Custom": follow the drawing, which the voices play from their next sub-block.
+        auto latest = processor.synth.getCustomWaveCache().getLatestTables();
+
+        if (choice == shownChoice && latest == shownCustomTables)
+            return;
+
+        WaveCycleCopy::copyPlayedCycle (latest.get(), shownCycle);
+        shownCustomTables = std::move (latest);
+    }
+    else
+    {
+        if (choice == shownChoice)
+            return;
+
+        WaveCycleCopy::copyPlayedCycle (library.tablesFor (choice), shownCycle);
+        shownCustomTables = nullptr;
+    }
+
+    shownChoice = choice;
+    thumbnail.setState (processor.getSampleRate(), shownCycle);
+}
