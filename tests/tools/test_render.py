@@ -358,9 +358,9 @@ class HostileInputTest(RenderCase):
                 process = subprocess.Popen([RENDER, self.midi, "-o", old_wav, "--tail", "600", "--waves", WAVES, "--quiet"],
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
-                    # Wait until the hidden temporary holds audio, then stop the render.
+                    # Wait until a new file (the hidden temporary) holds audio, then stop the render.
                     for _ in range(600):
-                        partial = [f for f in os.listdir(self.dir.name) if f.startswith(".long.wav.")]
+                        partial = [f for f in os.listdir(self.dir.name) if self.path(f) not in before]
                         if partial and os.path.getsize(self.path(partial[0])) > 1 << 20:
                             break
                         time.sleep(0.05)
