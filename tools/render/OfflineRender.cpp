@@ -139,8 +139,9 @@ juce::Result applySetting (OstrelSynthAudioProcessor& processor, const RenderOpt
         // "Custom", the last choice of a wave type, always names the drawn cycle, even when a wave
         // file of that name comes earlier in the list.
         const auto isWaveType = dynamic_cast<WaveTypeParameter*> (parameter) != nullptr;
-        const auto named = isWaveType && setting.value.equalsIgnoreCase ("Custom") ? processor.getWaveLibrary().getCustomIndex()
-                                                                                   : choice->choices.indexOf (setting.value, true);
+        const auto named = isWaveType && setting.value.equalsIgnoreCase ("Custom")
+                               ? (int) choice->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (choice)->getValueForText (setting.value))
+                               : choice->choices.indexOf (setting.value, true);
 
         if (named >= 0)
             value = named;
