@@ -28,8 +28,9 @@
     so that they read back to the same float bit for bit.
 
     Reading is strict: a route with an unknown source, a missing target or an amount that is not a
-    finite number from -1 to 1 is skipped; a cycle or drawing that is malformed, too large or holds a
-    number that is not finite is read as absent. Pure functions; any thread. */
+    finite number from -1 to 1 is skipped, and a list of more than maxRoutes entries is refused whole;
+    a cycle or drawing that is malformed, too large or holds a number that is not finite is read as
+    absent. Pure functions; any thread. */
 struct StateExtras
 {
     static constexpr int maxRoutes = 4096;

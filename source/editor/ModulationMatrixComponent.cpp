@@ -122,6 +122,7 @@ ModulationMatrixComponent::~ModulationMatrixComponent()
 {
     processor.soundRestored.removeChangeListener (this);
     cancelPendingUpdate();
+    table.setModel (nullptr);   // the table outlives the rest of this component, so it must stop asking
 }
 
 juce::StringArray ModulationMatrixComponent::targetGroupsFor (const juce::String& name)

@@ -215,12 +215,34 @@ std::vector<float> sampleCycle (const WaveDrawing& d, float w, float h)
     const auto path = curve (d, w, h);
     const auto length = path.getLength();
     std::vector<float> cycle ((size_t) cycleLength);
+    auto store = [&] (int i, juce::Point<float> at) { cycle[(size_t) i] = juce::jlimit (-1.0f, 1.0f, 1.0f - 2.0f * at.y / h); };
 
-    for (int i = 0; i < cycleLength; ++i)
+    // One walk along the flattened curve for all samples (asking the path for each point would
+    // flatten it again every time, which grows with the number of points drawn).
+    juce::PathFlatteningIterator line (path, {}, juce::Path::defaultToleranceForMeasurement);
+    float travelled = 0.0f;
+    int i = 0;
+
+    while (i < cycleLength && line.next())
     {
-        const auto at = path.getPointAlongPath ((float) i * length / (float) cycleLength);
-        cycle[(size_t) i] = juce::jlimit (-1.0f, 1.0f, 1.0f - 2.0f * at.y / h);
+        const juce::Line<float> piece (line.x1, line.y1, line.x2, line.y2);
+        const auto pieceLength = piece.getLength();
+
+        for (; i < cycleLength; ++i)
+        {
+            const auto along = (float) i * length / (float) cycleLength - travelled;
+
+            if (along > pieceLength)
+                break;
+
+            store (i, piece.getPointAlongLine (along));
+        }
+
+        travelled += pieceLength;
     }
+
+    for (; i < cycleLength; ++i)
+        store (i, { line.x2, line.y2 });
 
     return cycle;
 }

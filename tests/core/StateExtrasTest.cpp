@@ -288,6 +288,50 @@ TEST_F (StateExtrasTest, HostileElementsAreRefusedWithoutHarm)
     }
 }
 
+// The state fuzzer's seeds, loaded as a host would hand them over: nothing breaks, what loads saves and
+// loads again to the same bytes, and the seeds with the new elements load what they say.
+TEST_F (StateExtrasTest, FuzzSeedsLoadSafelyAndSaveStably)
+{
+    const auto seeds = juce::File (OSTREL_STATE_SEEDS).findChildFiles (juce::File::findFiles, false, "*.state");
+    ASSERT_GE (seeds.size(), 7);
+
+    for (const auto& seed : seeds)
+    {
+        SCOPED_TRACE (seed.getFileName());
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (seed.loadFileAsData (bytes));
+
+        auto p = makeEdited();
+        load (*p, bytes);
+
+        for (auto a : allAmounts (*p))
+            ASSERT_TRUE (std::isfinite (a) && std::abs (a) <= 1.0f);
+        EXPECT_TRUE (p->drawnWave.getDrawing().isValid());
+        EXPECT_TRUE (DrawnWave::isAcceptableCycle (p->drawnWave.getCycle()));
+
+        const auto saved = stateOf (*p);
+        auto again = make();
+        load (*again, saved);
+        EXPECT_EQ (stateOf (*again), saved);
+
+        if (seed.getFileName() == "routes-and-drawing.state")
+        {
+            EXPECT_EQ (p->modulationRoutes.getRows().size(), 3u);
+            EXPECT_EQ (p->modulationRoutes.getAmount ({ ModulationStore::mpeSlider, "OSC1SEMI" }), -1.0f);
+            EXPECT_EQ (p->drawnWave.getCycle().size(), 1024u);
+            auto drawn = sampleDrawing();
+            drawn.points[1].y = 0.9f;
+            EXPECT_EQ (p->drawnWave.getDrawing(), drawn);
+        }
+        else if (seed.getFileName() == "hostile-extras.state")
+        {
+            EXPECT_EQ (p->modulationRoutes.getRows(), (std::vector<Route> { { ModulationStore::lfo2, "OSC1GAIN" } }));
+            EXPECT_TRUE (p->drawnWave.getCycle().empty());
+            EXPECT_EQ (p->drawnWave.getDrawing(), WaveDrawing());
+        }
+    }
+}
+
 TEST (StateExtrasNumbers, FloatsWriteShortAndReadBackBitForBit)
 {
     for (float v : { 0.0f, -0.0f, 0.5f, -1.0f, 0.1f, 1.0f / 3.0f, 0.123456789f, std::numeric_limits<float>::denorm_min(),
