@@ -45,8 +45,9 @@ juce::MemoryBlock midiWithTempoChanges (int numChanges)
 {
     juce::MemoryOutputStream track;
 
+    // A tick apart: each event's time then depends on every change before it.
     for (int i = 0; i < numChanges; ++i)
-        track.write ("\x00\xff\x51\x03\x07\xa1\x20", 7);
+        track.write ("\x01\xff\x51\x03\x07\xa1\x20", 7);
 
     track.write ("\x00\x90\x3c\x64\x83\x60\x80\x3c\x00\x00\xff\x2f\x00", 13);
     juce::MemoryOutputStream file;

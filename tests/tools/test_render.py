@@ -383,7 +383,10 @@ class HostileInputTest(RenderCase):
             ("sysex in an F0 packet and an F7 continuation",
              smf((1, 0xe0), [(0, b"\x90\x3c\x64"), (0, b"\xf0\x03\x43\x12\x00"), (0, b"\xf7\x02\x34\xf7"), (480, b"\x80\x3c\x00")]),
              None, RATE // 2),
-            ("120000 tempo changes", smf((1, 0xe0), [(0, b"\xff\x51\x03\x07\xa1\x20")] * 120000 + note), None, RATE // 2),
+            # A tick apart, each a microsecond a quarter: a quarter of a millisecond, then 120 bpm again.
+            ("120000 tempo changes", smf((1, 0xe0), [(1, b"\xff\x51\x03\x00\x00\x01")] * 120000
+                                     + [(0, b"\xff\x51\x03\x07\xa1\x20")] + note),
+             None, int(np.ceil((0.5 / 480 + 119999e-6 / 480 + 0.5) * RATE))),
             ("an event beyond a day", smf((0, 1), [(0, b"\xff\x51\x03\xff\xff\xff"), (0x0fffffff, b"\x90\x3c\x64")]),
              "lies beyond 24 hours", None),
         ]
