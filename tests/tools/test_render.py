@@ -454,6 +454,7 @@ class HostileInputTest(RenderCase):
         shutil.copytree(plain, locked, ignore=shutil.ignore_patterns("Stuck.wav"))
         os.chmod(locked, 0)
         os.chmod(self.dir.name, 0o777)
+        os.chmod(self.midi, 0o644)
         # root reads any folder; the render runs as nobody then, as a user would meet the fault.
         as_user = (lambda: os.setuid(65534)) if os.geteuid() == 0 else None
         out = self.path("locked.wav")
