@@ -299,7 +299,7 @@ class HostileInputTest(RenderCase):
                     with open(path, "rb") as f:
                         found[path] = f.read()
                 else:
-                    found[path] = "special"
+                    found[path] = "not a regular file"
         return found
 
     def write(self, name, data):
