@@ -11,11 +11,11 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DOSTREL_SANITIZE=address,undefined -DOSTREL_BUILD_FUZZERS=ON -DOSTREL_BUILD_BENCHMARKS=OFF >/dev/null
 fi
-cmake --build "$BUILD" -j "$(nproc)" --target ostrel_StateFuzzer ostrel_WaveFileFuzzer
+cmake --build "$BUILD" -j "$(nproc)" --target ostrel_StateFuzzer ostrel_WaveFileFuzzer ostrel_MidiFileFuzzer
 
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
 status=0
-for name in State:state WaveFile:wav; do
+for name in State:state WaveFile:wav MidiFile:midi; do
   fuzzer="${name%%:*}"; corpus="${name##*:}"
   work="$BUILD/fuzz-corpus/$corpus"
   mkdir -p "$work"

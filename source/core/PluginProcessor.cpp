@@ -6,63 +6,56 @@
 #include "core/StateReader.h"
 #include "core/WaveFolder.h"
 
+#include <unordered_map>
+
 namespace
 {
-bool hasFiniteNumber (const juce::XmlElement& entry)
+/** The parameter tree a state restores: one "PARAM" entry per parameter, in the tree's order, and
+    nothing else, so that a save writes back only what the state format defines whatever a loaded
+    state carried (duplicate or unknown entries, foreign elements, attributes on the root). Each
+    parameter takes the last entry for its ID whose value is a finite number (one that is not would
+    turn it into NaN), as states always have; a parameter the state does not set usably keeps its current value instead of
+    falling back to its default. Linear in the size of the state. */
+std::unique_ptr<juce::XmlElement> parameterTreeFrom (const juce::XmlElement& root, juce::AudioProcessorValueTreeState& apvts)
 {
-    double value = 0.0;
-    return ParameterText::parseFiniteNumber (entry.getStringAttribute ("value"), value);
-}
+    std::unordered_map<juce::String, double> saved;
 
-/** The parameter tree keeps only its "PARAM" children: the routes and the drawing live elsewhere,
-    and anything else a state holds means nothing to this version. */
-void removeAllButParameters (juce::XmlElement& root)
-{
-    for (auto* child = root.getFirstChildElement(); child != nullptr;)
+    for (auto* child : root.getChildWithTagNameIterator ("PARAM"))
     {
-        auto* next = child->getNextElement();
+        double value = 0.0;
+        const auto id = child->getStringAttribute ("id");
 
-        if (! child->hasTagName ("PARAM"))
-            root.removeChildElement (child, true);
-
-        child = next;
+        if (ParameterText::parseFiniteNumber (child->getStringAttribute ("value"), value))
+            saved[id] = value;
     }
-}
 
-/** Makes a loaded state safe to apply without losing anything: entries whose value is not a finite
-    number are dropped (they would turn a parameter into NaN), and every parameter the state does not
-    set usably is given its current value, so it keeps it instead of falling back to its default. */
-void completeWithCurrentValues (juce::XmlElement& root, juce::AudioProcessorValueTreeState& apvts)
-{
-    for (auto* child = root.getFirstChildElement(); child != nullptr;)
-    {
-        auto* next = child->getNextElement();
+    auto tree = std::make_unique<juce::XmlElement> (CONST::STATE_TYPE);
 
-        if (child->hasAttribute ("value") && ! hasFiniteNumber (*child))
-            root.removeChildElement (child, true);
+    // In the order of the tree now, so that saving what was loaded gives the same bytes; then any
+    // parameter the tree has no entry for yet.
+    juce::StringArray order;
 
-        child = next;
-    }
+    for (const auto& current : apvts.state)
+        order.addIfNotAlreadyThere (current.getProperty ("id").toString());
 
     for (auto* parameter : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            order.addIfNotAlreadyThere (ranged->getParameterID());
+
+    for (const auto& id : order)
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        auto* ranged = apvts.getParameter (id);
 
         if (ranged == nullptr)
             continue;
 
-        bool present = false;
-
-        for (auto* child : root.getChildIterator())
-            present = present || (child->getStringAttribute ("id") == ranged->getParameterID() && child->hasAttribute ("value"));
-
-        if (! present)
-        {
-            auto* entry = root.createNewChildElement ("PARAM");
-            entry->setAttribute ("id", ranged->getParameterID());
-            entry->setAttribute ("value", (double) ParameterValues::getReal (*ranged));
-        }
+        const auto found = saved.find (id);
+        auto* entry = tree->createNewChildElement ("PARAM");
+        entry->setAttribute ("id", id);
+        entry->setAttribute ("value", found != saved.end() ? found->second : (double) ParameterValues::getReal (*ranged));
     }
+
+    return tree;
 }
 } // namespace
 
@@ -155,16 +148,19 @@ void OstrelSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void OstrelSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = StateReader::xmlFromBinary (data, sizeInBytes);
+    restoreState (data, sizeInBytes);
+}
+
+bool OstrelSynthAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
+    const auto xml = StateReader::xmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (CONST::STATE_TYPE))
-        return;
+        return false;
 
     // A state is the whole sound: routes or a drawing it does not hold (an older state) are cleared.
     const auto extras = StateExtras::readFrom (*xml);
-    removeAllButParameters (*xml);
-    completeWithCurrentValues (*xml, apvts);
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    apvts.replaceState (juce::ValueTree::fromXml (*parameterTreeFrom (*xml, apvts)));
 
     modulationRoutes.replaceAll (extras.routes);
 
@@ -173,6 +169,7 @@ void OstrelSynthAudioProcessor::setStateInformation (const void* data, int sizeI
 
     drawnWave.setDrawing (extras.drawing);
     soundRestored.sendChangeMessage();
+    return true;
 }
 
 bool OstrelSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

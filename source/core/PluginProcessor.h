@@ -52,6 +52,10 @@ public:
     void changeProgramName (int, const juce::String&) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** setStateInformation, saying whether the data was a state of this product and was restored
+        (false: nothing changed). The data is parsed once. */
+    bool restoreState (const void* data, int sizeInBytes);
     bool isBusesLayoutSupported (const BusesLayout&) const override;
     void parameterChanged (const juce::String&, float) override;
 

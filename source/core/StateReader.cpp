@@ -20,17 +20,21 @@ std::unique_ptr<juce::XmlElement> convert (const pugi::xml_node& node, int depth
         return nullptr;
 
     auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (node.name()));
+    int numAttributes = 0;
 
+    // setAttribute looks through the attributes already set, so their number is bounded.
     for (const auto& attribute : node.attributes())
     {
-        if (! isLegalName (attribute.name()))
+        if (++numAttributes > maxAttributesPerElement || ! isLegalName (attribute.name()))
             return nullptr;
 
         element->setAttribute (juce::Identifier (juce::String::fromUTF8 (attribute.name())),
                                juce::String::fromUTF8 (attribute.value()));
     }
 
-    for (const auto& child : node.children())
+    // XmlElement appends a child by walking the list of its children, so a state with many
+    // children would take quadratic time; inserting each at the front, last child first, does not.
+    for (auto child = node.last_child(); child; child = child.previous_sibling())
     {
         if (child.type() != pugi::node_element)
             continue;   // comments, processing instructions and text carry no state
@@ -40,7 +44,7 @@ std::unique_ptr<juce::XmlElement> convert (const pugi::xml_node& node, int depth
         if (converted == nullptr)
             return nullptr;
 
-        element->addChildElement (converted.release());
+        element->insertChildElement (converted.release(), 0);
     }
 
     return element;
@@ -93,7 +97,7 @@ bool isValidUtf8 (const char* text, size_t numBytes) noexcept
 
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8)
+    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > maxStateBytes)
         return nullptr;
 
     const auto* bytes = static_cast<const char*> (data);

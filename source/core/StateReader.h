@@ -11,9 +11,19 @@
     loop forever on some malformed markup. */
 namespace StateReader
 {
+/** The largest state accepted, in bytes. A state holds 81 parameters (about 3 KB), a few hundred
+    routes at most, a drawn cycle of up to 65536 samples (about 1 MB of text) and its drawing; twice
+    that leaves room, and anything larger is not a state this product wrote. */
+constexpr int maxStateBytes = 2 * 1024 * 1024;
+
+/** The most attributes an element may carry; the state's own elements have at most three. */
+constexpr int maxAttributesPerElement = 16;
+
 /** The root element stored in the container, or nullptr when the data is not such a container, the
     text is not UTF-8, the XML does not parse, or an element or attribute name is not a legal XML
-    name. Elements nested deeper than a saved state ever needs are refused, as is text content. */
+    name. Elements nested deeper than a saved state ever needs are refused, as are data larger than
+    maxStateBytes and elements with more than maxAttributesPerElement attributes. The tree is built
+    in time linear in the size of the data. */
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes);
 
 /** True when the bytes are complete, well-formed UTF-8 (no overlong forms, surrogates or values

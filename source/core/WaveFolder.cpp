@@ -1,4 +1,5 @@
 #include "core/WaveFolder.h"
+#include "core/FileChecks.h"
 #include "core/ProductInfo.h"
 
 namespace WaveFolder
@@ -17,7 +18,8 @@ std::vector<WaveFolderEntry> scan (const juce::File& folder)
 
     for (const auto& subfolder : folder.findChildFiles (juce::File::findDirectories, false, "*"))
         for (const auto& file : subfolder.findChildFiles (juce::File::findFiles, false, "*.wav"))
-            entries.push_back ({ file, displayNameFor (file) });
+            if (FileChecks::isRegularFile (file))   // a FIFO would block the reader for ever
+                entries.push_back ({ file, displayNameFor (file) });
 
     return entries;
 }

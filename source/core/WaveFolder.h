@@ -19,7 +19,8 @@ juce::File defaultLocation();
 
 /** The waves of a folder: for each immediate subfolder in listing order, its "*.wav" files in
     listing order. Files lying directly in the folder and anything deeper are not waves. Nothing is
-    sorted, so this order is the order of the wave-type choices. A missing folder has no waves. */
+    sorted, so this order is the order of the wave-type choices. Only regular files are waves: a
+    FIFO, device or socket named "*.wav" is skipped. A missing folder has no waves. */
 std::vector<WaveFolderEntry> scan (const juce::File& folder);
 
 /** A file's name without extension, with every "_" shown as a space. */

@@ -1,4 +1,5 @@
 #include "engine/WaveFileReader.h"
+#include "core/FileChecks.h"
 
 #include <cmath>
 #include <string_view>
@@ -79,7 +80,8 @@ WaveFileReader::ChunkScan WaveFileReader::scanChunks (juce::InputStream& in)
 
 std::optional<std::vector<float>> WaveFileReader::readCycle (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    // Only regular files: opening a FIFO blocks until a writer comes, and a device may never end.
+    if (! FileChecks::isRegularFile (file))
         return std::nullopt;
 
     juce::FileInputStream scanStream (file);

@@ -247,6 +247,29 @@ TEST (WaveChoices, EmptyOrMissingFolderOffersOnlyCustom)
     EXPECT_EQ (first.toString(), second.toString());
 }
 
+// A wave file named "Custom" is offered under that name too, but the text "Custom", from a host or
+// the renderer, always names the drawn cycle, the last choice.
+TEST (WaveChoices, CustomAlwaysNamesTheDrawnCycle)
+{
+    TempWaveFolder waves;
+    waves.addWave ("A", "Custom.wav", sineCycle());
+    waves.addWave ("A", "Other.wav", sawCycle());
+
+    OstrelSynthAudioProcessor processor (waves.getFolder());
+    auto* type = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("OSC1TYPE"));
+    ASSERT_EQ (type->choices.size(), 3);
+    const auto drawn = processor.getWaveLibrary().getCustomIndex();
+    auto indexForText = [type] (const char* text)
+    {
+        return (int) type->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (type)->getValueForText (text));
+    };
+
+    for (const auto* text : { "Custom", "custom", " Custom " })
+        EXPECT_EQ (indexForText (text), drawn) << text;
+
+    EXPECT_EQ (indexForText ("Other"), type->choices.indexOf ("Other"));
+}
+
 TEST (WaveChoices, DefaultLocationIsTheMachineWideFolder)
 {
     const auto expected = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)

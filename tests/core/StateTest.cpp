@@ -229,3 +229,51 @@ TEST_F (StateTest, SavingWhatWasLoadedGivesTheSameBytes)
             p->setValueNotifyingHost (random.nextFloat());
     }
 }
+
+// Whatever else a restored state carried, the next save holds only what the format defines, and
+// states far larger than any real one, or with hostile numbers of children or attributes, either
+// load in linear time or are refused whole.
+TEST_F (StateTest, HostileStatesSaveBackOnlyTheFormat)
+{
+    OstrelSynthAudioProcessor source (waves.getFolder());
+    set (source, "FILTER1CUTOFF", 800.0f);
+    source.modulationRoutes.connect ({ ModulationStore::lfo1, "OSC1GAIN" });
+    source.modulationRoutes.setAmount ({ ModulationStore::lfo1, "OSC1GAIN" }, 0.5f);
+    const auto clean = stateOf (source);
+    const auto text = juce::String::fromUTF8 ((const char*) clean.getData() + 8, (int) clean.getSize() - 9).toStdString();
+
+    auto withRoot = [&] (const std::string& rootTag, const std::string& before, const std::string& after)
+    {
+        auto t = text;
+        t.replace (t.find ("<Parameters>"), std::string ("<Parameters>").size(), rootTag + before);
+        t.insert (t.rfind ("</Parameters>"), after);
+        return containerWith (t);
+    };
+
+    std::string manyChildren, manyRoutes, manyAttributes = "<X";
+    for (int i = 0; i < 82000; ++i) manyChildren += "<X/>";
+    for (int i = 0; i < 20000; ++i) manyRoutes += R"(<ROUTE source="LFO2" target="OSC2GAIN" amount="0.25"/>)";
+    for (int i = 0; i < 40; ++i) manyAttributes += " a" + std::to_string (i) + "=\"1\"";
+    manyAttributes += "/>";
+
+    struct Case { const char* name; juce::MemoryBlock state; bool restored; };
+    const std::vector<Case> cases {
+        { "attributes on the root", withRoot (R"(<Parameters vendor="other" version="9">)", "", ""), true },
+        { "unknown and id-less entries", withRoot ("<Parameters>", R"(<PARAM id="NOSUCHPARAM" value="1"/><PARAM value="2"/>)", ""), true },
+        { "a duplicate before the real entry", withRoot ("<Parameters>", R"(<PARAM id="FILTER1CUTOFF" value="1234"/>)", ""), true },
+        { "foreign elements", withRoot ("<Parameters>", "", R"(<FOREIGN x="1"><PARAM id="ENV1ATTACK" value="1.5"/></FOREIGN><Other/>)"), true },
+        { "82000 foreign children", withRoot ("<Parameters>", "", manyChildren), true },
+        { "more routes than any matrix holds", withRoot ("<Parameters>", "", "<MODROUTES>" + manyRoutes + "</MODROUTES>"), true },
+        { "an element with 40 attributes", withRoot ("<Parameters>", "", manyAttributes), false },
+        { "larger than any real state", withRoot ("<Parameters>", "", "<X a=\"" + std::string ((size_t) StateReader::maxStateBytes, 'x') + "\"/>"), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OstrelSynthAudioProcessor target (waves.getFolder());
+        const auto untouched = stateOf (target);
+        EXPECT_EQ (target.restoreState (c.state.getData(), (int) c.state.getSize()), c.restored);
+        EXPECT_EQ (stateOf (target), c.restored ? clean : untouched);
+    }
+}

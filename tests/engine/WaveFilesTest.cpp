@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "TestHelpers.h"
+#include "core/WaveFolder.h"
 #include "engine/WaveFileReader.h"
 #include "engine/WaveLibrary.h"
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace
 {
@@ -180,4 +182,19 @@ TEST (WaveFilesTest, LibraryOrderFollowsTheFolderListing)
     const auto& entries = library->getEntries();
     for (size_t i = 0; i < entries.size(); i += 2)
         EXPECT_EQ (entries[i].file.getParentDirectory(), entries[i + 1].file.getParentDirectory());
+}
+
+// Only regular files are waves: a FIFO named like a wave would block the scan, and with it the app,
+// the plug-ins and the renderer, for ever; a folder named like one is no wave either.
+TEST (WaveFilesTest, OnlyRegularFilesAreWaves)
+{
+    TempWaveFolder waves;
+    const auto real = waves.addWave ("Set", "Real.wav", sineCycle());
+    ASSERT_EQ (::mkfifo (real.getSiblingFile ("Stuck.wav").getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_TRUE (real.getSiblingFile ("Folder.wav").createDirectory());
+
+    const auto entries = WaveFolder::scan (waves.getFolder());
+    ASSERT_EQ (entries.size(), 1u);
+    EXPECT_EQ (entries[0].file, real);
+    EXPECT_EQ (WaveLibrary::load (waves.getFolder())->getChoiceNames(), juce::StringArray ({ "Real", "Custom" }));
 }

@@ -4,8 +4,11 @@ numpy by its pitch, level and length. Run by CTest with OSTREL_RENDER and OSTREL
 
 import os
 import re
+import shutil
+import signal
 import subprocess
 import tempfile
+import time
 import unittest
 import wave
 
@@ -14,6 +17,7 @@ import numpy as np
 
 RENDER = os.environ["OSTREL_RENDER"]
 WAVES = os.environ["OSTREL_WAVES"]
+NOSPACE_SHIM = os.environ.get("OSTREL_NOSPACE_SHIM", "")
 RATE = 48000
 
 
@@ -28,6 +32,33 @@ def write_midi(path, events, ticks_per_beat=480):
         track.append(message.copy(time=tick - now))
         now = tick
     mid.save(path)
+
+
+def variable_length(value):
+    out = [value & 0x7f]
+    value >>= 7
+    while value:
+        out.insert(0, 0x80 | (value & 0x7f))
+        value >>= 7
+    return bytes(out)
+
+
+def smf(division, *tracks, fmt=1):
+    """A Standard MIDI File built byte by byte, for what mido will not write. Each track is a list
+    of (delta ticks, event bytes); an end-of-track event is added."""
+    data = b"MThd" + (6).to_bytes(4, "big") + fmt.to_bytes(2, "big") + len(tracks).to_bytes(2, "big") + bytes(division)
+    for events in tracks:
+        body = b"".join(variable_length(delta) + event for delta, event in events) + b"\x00\xff\x2f\x00"
+        data += b"MTrk" + len(body).to_bytes(4, "big") + body
+    return data
+
+
+def write_cycle(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(48000)
+        w.writeframes((np.asarray(samples) * 30000).astype("<i2").tobytes())
 
 
 def read_wav(path):
@@ -58,7 +89,9 @@ def peak_frequencies(signal, rate, count):
     return sorted(found)
 
 
-class RenderTest(unittest.TestCase):
+class RenderCase(unittest.TestCase):
+    """A folder of its own for each test, and the renderer run on the factory waves."""
+
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.addCleanup(self.dir.cleanup)
@@ -73,6 +106,8 @@ class RenderTest(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
         return result
 
+
+class RenderTest(RenderCase):
     def test_single_note_pitch_level_and_length(self):
         midi = self.path("a4.mid")
         write_midi(midi, [(0, mido.Message("note_on", channel=1, note=69, velocity=127)),
@@ -241,6 +276,210 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0)
         for word in ("--set", "--mod", "--waves", "--custom", "--bits", "--save-state", "Examples"):
             self.assertIn(word, result.stdout)
+
+
+class HostileInputTest(RenderCase):
+    """Hostile or unlucky inputs: nothing the user had is lost, nothing hangs, and a failure is
+    never reported as success."""
+
+    def setUp(self):
+        super().setUp()
+        self.midi = self.path("tune.mid")
+        write_midi(self.midi, [(0, mido.Message("note_on", channel=1, note=60)), (1, mido.Message("note_off", channel=1, note=60))])
+
+    def snapshot(self):
+        """Every file of the test folder and its bytes (folders as None)."""
+        found = {}
+        for root, dirs, files in os.walk(self.dir.name):
+            for name in dirs:
+                found[os.path.join(root, name)] = None
+            for name in files:
+                path = os.path.join(root, name)
+                if os.path.isfile(path):
+                    with open(path, "rb") as f:
+                        found[path] = f.read()
+                else:
+                    found[path] = "not a regular file"
+        return found
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+        return self.path(name)
+
+    def test_outputs_that_would_lose_a_file_are_refused_before_rendering(self):
+        old_wav = self.write("old.wav", b"the user's earlier render")
+        state = self.path("s.state")
+        self.render(self.midi, self.path("for-state.wav"), "--save-state", state)
+        os.remove(self.path("for-state.wav"))
+        os.mkdir(self.path("folder"))
+        os.mkdir(self.path("empty"))
+        os.symlink(self.midi, self.path("link-to-tune.mid"))
+        os.mkfifo(self.path("pipe.wav"))
+        cases = [
+            ("--save-state names a folder", ["-o", old_wav, "--save-state", self.path("folder")], "--save-state names a folder"),
+            ("-o names an empty folder", ["-o", self.path("empty")], "-o names a folder"),
+            ("-o and --save-state the same", ["-o", old_wav, "--save-state", old_wav], "name the same file"),
+            ("-o names the MIDI file", ["-o", self.midi], "-o names the MIDI file"),
+            ("-o names the MIDI file by a link", ["-o", self.path("link-to-tune.mid")], "-o names the MIDI file"),
+            ("-o names the --state file", ["-o", state, "--state", state], "-o names --state"),
+            ("--save-state names the MIDI file", ["-o", old_wav, "--save-state", self.midi], "--save-state names the MIDI file"),
+            ("-o names a FIFO", ["-o", self.path("pipe.wav")], "not a regular file"),
+        ]
+        before = self.snapshot()
+        for name, args, message in cases:
+            with self.subTest(name):
+                result = subprocess.run([RENDER, self.midi, *args, "--waves", WAVES, "--quiet"],
+                                        capture_output=True, text=True, timeout=60)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(len(result.stderr.strip().splitlines()), 1, result.stderr)
+                self.assertEqual(self.snapshot(), before)
+
+    @unittest.skipUnless(NOSPACE_SHIM, "needs the full-disk shim (not built under sanitizers)")
+    def test_a_full_disk_fails_and_leaves_the_old_files(self):
+        old_wav = self.write("song.wav", b"the user's earlier render")
+        old_state = self.write("song.state", b"the user's earlier state")
+        for full in ("song.wav", "song.state"):
+            with self.subTest(full_disk_for=full):
+                before = self.snapshot()
+                result = subprocess.run([RENDER, self.midi, "-o", old_wav, "--save-state", old_state, "--waves", WAVES, "--quiet"],
+                                        capture_output=True, text=True, timeout=60,
+                                        env={**os.environ, "LD_PRELOAD": NOSPACE_SHIM, "OSTREL_NOSPACE_MATCH": full})
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("cannot write " + self.path(full) + ": No space left on device", result.stderr)
+                self.assertEqual(self.snapshot(), before)
+
+    def test_an_interrupted_render_leaves_no_temporary_file(self):
+        old_wav = self.write("long.wav", b"the user's earlier render")
+        for stop in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=stop.name):
+                before = self.snapshot()
+                process = subprocess.Popen([RENDER, self.midi, "-o", old_wav, "--tail", "600", "--waves", WAVES, "--quiet"],
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    # Wait until a new file (the hidden temporary) holds audio, then stop the render.
+                    for _ in range(600):
+                        partial = [f for f in os.listdir(self.dir.name) if self.path(f) not in before]
+                        if partial and os.path.getsize(self.path(partial[0])) > 1 << 20:
+                            break
+                        time.sleep(0.05)
+                    self.assertTrue(partial, "no temporary file appeared")
+                    process.send_signal(stop)
+                    self.assertEqual(process.wait(timeout=30), -stop)
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                self.assertEqual(self.snapshot(), before)
+
+    def test_hostile_midi_files(self):
+        note = [(0, b"\x90\x3c\x64"), (480, b"\x80\x3c\x00")]          # half a second at 120 bpm
+        cases = [
+            # name, file bytes, error (None: renders), frames expected with --tail 0
+            ("time division 0", smf((0, 0), note), "invalid MIDI time division", None),
+            ("SMPTE with 0 ticks per frame", smf((0xe7, 0), note), "invalid MIDI time division", None),
+            ("SMPTE 25 fps, 40 ticks per frame", smf((0xe7, 40), [(0, b"\x90\x3c\x64"), (500, b"\x80\x3c\x00")]), None, RATE // 2),
+            ("sysex in an F0 packet and an F7 continuation",
+             smf((1, 0xe0), [(0, b"\x90\x3c\x64"), (0, b"\xf0\x03\x43\x12\x00"), (0, b"\xf7\x02\x34\xf7"), (480, b"\x80\x3c\x00")]),
+             None, RATE // 2),
+            # A tick apart, each a microsecond a quarter: a quarter of a millisecond, then 120 bpm again.
+            ("120000 tempo changes", smf((1, 0xe0), [(1, b"\xff\x51\x03\x00\x00\x01")] * 120000
+                                     + [(0, b"\xff\x51\x03\x07\xa1\x20")] + note),
+             None, int(np.ceil((0.5 / 480 + 119999e-6 / 480 + 0.5) * RATE))),
+            ("an event beyond a day", smf((0, 1), [(0, b"\xff\x51\x03\xff\xff\xff"), (0x0fffffff, b"\x90\x3c\x64")]),
+             "lies beyond 24 hours", None),
+        ]
+        for name, data, error, frames in cases:
+            with self.subTest(name):
+                midi = self.write("case.mid", data)
+                out = self.path("case.wav")
+                result = self.render(midi, out, "--tail", "0", expect_ok=error is None)
+                if error is None:
+                    audio, _, _ = read_wav(out)
+                    self.assertEqual(audio.shape[1], frames)
+                    os.remove(out)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn(error, result.stderr)
+                    self.assertFalse(os.path.exists(out))
+
+    def test_inputs_that_are_not_regular_or_too_large_are_refused(self):
+        os.mkfifo(self.path("pipe.mid"))
+        os.mkfifo(self.path("pipe.state"))
+        huge = self.write("huge.state", b"VC2!" + (3 << 20).to_bytes(4, "little") + b"<Parameters" + b" " * (3 << 20) + b"/>\0")
+        cases = [
+            ("MIDI file is a FIFO", [self.path("pipe.mid")], "not a regular file"),
+            ("state is /dev/zero", [self.midi, "--state", "/dev/zero"], "not a regular file"),
+            ("state is a FIFO", [self.midi, "--state", self.path("pipe.state")], "not a regular file"),
+            ("state far larger than any real one", [self.midi, "--state", huge], "larger than"),
+            ("custom cycle is /dev/zero", [self.midi, "--custom", "/dev/zero"], "cannot read a cycle"),
+        ]
+        for name, args, message in cases:
+            with self.subTest(name):
+                out = self.path("out.wav")
+                result = subprocess.run([RENDER, *args, "-o", out, "--waves", WAVES, "--quiet"],
+                                        capture_output=True, text=True, timeout=60)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(out))
+
+    def test_wave_folder_oddities(self):
+        """A FIFO among the waves is skipped; a folder that cannot be read is an error; a wave file
+        named Custom does not take the name of the drawn cycle."""
+        sine = np.sin(2 * np.pi * np.arange(2048) / 2048)
+        tri = 1.0 - 2.0 * np.abs(np.arange(1024) / 512.0 - 1.0)
+        cycle = self.path("drawn.wav")
+        write_cycle(cycle, tri)
+        plain, named = self.path("plain"), self.path("named")
+        for folder, names in ((plain, ["Sine"]), (named, ["Sine", "Custom"])):
+            os.makedirs(os.path.join(folder, "Set"))
+            for name in names:
+                write_cycle(os.path.join(folder, "Set", name + ".wav"), sine)
+        os.mkfifo(os.path.join(plain, "Set", "Stuck.wav"))
+
+        listed = subprocess.run([RENDER, "--list-parameters", "--waves", plain], capture_output=True, text=True, timeout=60)
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        self.assertIn("OSC1TYPE\tOscillator 1 Type\t0\t1\t", listed.stdout)   # Sine and Custom only
+
+        outputs = {}
+        for folder in (plain, named):
+            out = self.path(os.path.basename(folder) + ".wav")
+            self.render(self.midi, out, "--waves", folder, "--custom", cycle, "--set", "OSC1TYPE=Custom", "--tail", "0")
+            outputs[folder] = read_wav(out)[0]
+        self.assertGreater(float(np.max(np.abs(outputs[plain]))), 0.01)
+        self.assertTrue(np.array_equal(outputs[plain], outputs[named]))
+
+        locked = self.path("locked")
+        shutil.copytree(plain, locked, ignore=shutil.ignore_patterns("Stuck.wav"))
+        os.chmod(locked, 0)
+        os.chmod(self.dir.name, 0o777)
+        os.chmod(self.midi, 0o644)
+        # root reads any folder; the render runs as nobody then, as a user would meet the fault.
+        as_user = (lambda: os.setuid(65534)) if os.geteuid() == 0 else None
+        out = self.path("locked.wav")
+        result = subprocess.run([RENDER, self.midi, "-o", out, "--waves", locked, "--quiet"],
+                                capture_output=True, text=True, timeout=60, preexec_fn=as_user)
+        os.chmod(locked, 0o755)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("waveform folder " + locked + " cannot be read", result.stderr)
+        self.assertFalse(os.path.exists(out))
+
+    def test_a_restored_state_saves_only_what_the_format_defines(self):
+        clean = self.path("clean.state")
+        self.render(self.midi, self.path("a.wav"), "--set", "FILTER1CUTOFF=800", "--mod", "LFO1:OSC1GAIN=0.5", "--save-state", clean)
+        with open(clean, "rb") as f:
+            text = f.read()[8:].rstrip(b"\0")
+        extras = (b'<PARAM id="NOSUCHPARAM" value="1.0"/><PARAM value="2"/>'
+                  b'<FOREIGN x="1"><PARAM id="ENV1ATTACK" value="1.5"/></FOREIGN>')
+        # A duplicate before the real entry, which, coming later, counts.
+        text = text.replace(b"<Parameters>", b'<Parameters vendor="other"><PARAM id="FILTER1CUTOFF" value="1234.0"/>', 1)
+        text = text.replace(b"</Parameters>", extras + b"</Parameters>")
+        dirty = self.write("dirty.state", b"VC2!" + (len(text) + 1).to_bytes(4, "little") + text + b"\0")
+        again = self.path("again.state")
+        self.render(self.midi, self.path("b.wav"), "--state", dirty, "--save-state", again)
+        with open(clean, "rb") as a, open(again, "rb") as b:
+            self.assertEqual(b.read(), a.read())
 
 
 if __name__ == "__main__":

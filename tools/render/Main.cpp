@@ -1,5 +1,6 @@
 // ostrel-render: plays a MIDI file through OstrelSynth and writes a WAV file.
 #include "OfflineRender.h"
+#include "OutputFile.h"
 
 #include <juce_events/juce_events.h>
 
@@ -38,6 +39,18 @@ int main (int argc, char** argv)
         std::cout << renderHelpText();
         return 0;
     }
+
+    if (! options.listParameters)
+    {
+        if (const auto error = checkOutputPaths (options))
+        {
+            std::cerr << "ostrel-render: " << error->message << std::endl;
+            return 2;
+        }
+    }
+
+    // An interrupted render removes its half-written outputs; the files they would replace stay.
+    OutputFile::removeOnSignals();
 
     // The parameter tree expects JUCE's message manager to exist; no window is ever opened.
     juce::ScopedJuceInitialiser_GUI juce;

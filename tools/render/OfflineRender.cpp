@@ -1,10 +1,15 @@
 #include "OfflineRender.h"
+#include "MidiFileReader.h"
+#include "OutputFile.h"
 
 #include "core/Constants.h"
+#include "core/FileChecks.h"
 #include "core/ParameterText.h"
 #include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 #include "core/StateReader.h"
+#include "core/WaveFolder.h"
+#include "core/WaveTypeParameter.h"
 #include "engine/WaveFileReader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -21,28 +26,47 @@ constexpr double maxReleaseTail = 30.0;
 
 juce::Result fail (const juce::String& message) { return juce::Result::fail (message); }
 
-/** Every event of every track, in seconds, in time order. */
-juce::Result readMidi (const juce::File& file, juce::MidiMessageSequence& events)
+/** The largest MIDI file read: far beyond any real one, and bounded so a hostile one is not read
+    without end. */
+constexpr juce::int64 maxMidiFileBytes = 200 * 1024 * 1024;
+
+/** Reads a whole input file, refusing what is not a regular file (a FIFO or a device such as
+    /dev/zero would block or never end) and what is larger than the limit. */
+juce::Result readInput (const juce::File& file, const juce::String& what, juce::int64 maxBytes, juce::MemoryBlock& data)
 {
-    if (! file.existsAsFile())
-        return fail ("cannot read " + file.getFullPathName() + ": no such file");
+    const auto path = file.getFullPathName();
+
+    if (! file.exists())
+        return fail ("cannot read " + what + path + ": no such file");
+
+    if (! FileChecks::isRegularFile (file))
+        return fail ("cannot read " + what + path + ": not a regular file");
+
+    if (file.getSize() > maxBytes)
+        return fail ("cannot read " + what + path + ": larger than " + juce::File::descriptionOfSizeInBytes (maxBytes));
 
     juce::FileInputStream in (file);
 
     if (! in.openedOk())
-        return fail ("cannot read " + file.getFullPathName() + ": " + in.getStatus().getErrorMessage());
+        return fail ("cannot read " + what + path + ": " + in.getStatus().getErrorMessage());
 
-    juce::MidiFile midi;
+    if (in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1) > (size_t) maxBytes)
+        return fail ("cannot read " + what + path + ": larger than " + juce::File::descriptionOfSizeInBytes (maxBytes));
 
-    if (! midi.readFrom (in, true) || midi.getNumTracks() == 0)
-        return fail (file.getFullPathName() + " is not a Standard MIDI File");
+    return juce::Result::ok();
+}
 
-    midi.convertTimestampTicksToSeconds();
+/** Every event of every track, in seconds, in time order. */
+juce::Result readMidi (const juce::File& file, juce::MidiMessageSequence& events)
+{
+    juce::MemoryBlock data;
 
-    for (int t = 0; t < midi.getNumTracks(); ++t)
-        events.addSequence (*midi.getTrack (t), 0.0);
+    if (auto r = readInput (file, {}, maxMidiFileBytes, data); r.failed())
+        return r;
 
-    events.sort();
+    if (auto r = MidiFileReader::read (data.getData(), data.getSize(), events); r.failed())
+        return fail (file.getFullPathName() + ": " + r.getErrorMessage());
+
     return juce::Result::ok();
 }
 
@@ -50,15 +74,12 @@ juce::Result applyState (OstrelSynthAudioProcessor& processor, const juce::File&
 {
     juce::MemoryBlock data;
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
-        return fail ("cannot read state file " + file.getFullPathName());
+    if (auto r = readInput (file, "state file ", StateReader::maxStateBytes, data); r.failed())
+        return r;
 
-    const auto xml = StateReader::xmlFromBinary (data.getData(), (int) data.getSize());
-
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (CONST::STATE_TYPE))
+    if (! processor.restoreState (data.getData(), (int) data.getSize()))
         return fail ("state file " + file.getFullPathName() + " is not an OstrelSynth state: the processor would ignore it");
 
-    processor.setStateInformation (data.getData(), (int) data.getSize());
     return juce::Result::ok();
 }
 
@@ -83,6 +104,26 @@ std::optional<double> valueInRange (const juce::NormalisableRange<float>& range,
     return juce::jlimit ((double) range.start, (double) range.end, value);
 }
 
+/** A waveform folder that is missing or cannot be listed would leave every wave choice silent. */
+juce::Result checkWaveFolder (const RenderOptions& options)
+{
+    const auto folder = options.waveFolder.value_or (WaveFolder::defaultLocation());
+
+    if (! folder.isDirectory())
+    {
+        // The machine-wide folder may be missing: then only "Custom" is offered, as in the app.
+        if (! options.waveFolder.has_value())
+            return juce::Result::ok();
+
+        return fail ("waveform folder " + folder.getFullPathName() + " does not exist");
+    }
+
+    if (! FileChecks::canListFolder (folder))
+        return fail ("waveform folder " + folder.getFullPathName() + " cannot be read");
+
+    return juce::Result::ok();
+}
+
 juce::Result applySetting (OstrelSynthAudioProcessor& processor, const RenderOptions::Setting& setting)
 {
     auto* parameter = processor.apvts.getParameter (setting.parameterId);
@@ -95,7 +136,12 @@ juce::Result applySetting (OstrelSynthAudioProcessor& processor, const RenderOpt
 
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
     {
-        const auto named = choice->choices.indexOf (setting.value, true);
+        // "Custom", the last choice of a wave type, always names the drawn cycle, even when a wave
+        // file of that name comes earlier in the list.
+        const auto isWaveType = dynamic_cast<WaveTypeParameter*> (parameter) != nullptr;
+        const auto named = isWaveType && setting.value.equalsIgnoreCase ("Custom")
+                               ? (int) choice->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (choice)->getValueForText (setting.value))
+                               : choice->choices.indexOf (setting.value, true);
 
         if (named >= 0)
             value = named;
@@ -161,12 +207,9 @@ juce::Result handOverCustomCycle (OstrelSynthAudioProcessor& processor, const ju
     return juce::Result::ok();
 }
 
-std::unique_ptr<juce::AudioFormatWriter> openWriter (juce::TemporaryFile& temp, const RenderOptions& options, int channels)
+std::unique_ptr<juce::AudioFormatWriter> openWriter (OutputFile& file, const RenderOptions& options, int channels)
 {
-    std::unique_ptr<juce::OutputStream> stream (temp.getFile().createOutputStream().release());
-
-    if (stream == nullptr)
-        return nullptr;
+    auto stream = file.createStream();
 
     const int bits = options.bits == "16" ? 16 : options.bits == "24" ? 24 : 32;
     juce::WavAudioFormat wav;
@@ -197,8 +240,8 @@ std::unique_ptr<OstrelSynthAudioProcessor> createProcessor (const RenderOptions&
 
 juce::Result listParameters (const RenderOptions& options, juce::String& listing)
 {
-    if (options.waveFolder.has_value() && ! options.waveFolder->isDirectory())
-        return fail ("waveform folder " + options.waveFolder->getFullPathName() + " does not exist");
+    if (auto r = checkWaveFolder (options); r.failed())
+        return r;
 
     auto processor = createProcessor (options);
 
@@ -224,27 +267,32 @@ juce::Result run (const RenderOptions& options, Summary& summary, const std::fun
     if (auto r = readMidi (options.input, events); r.failed())
         return r;
 
-    if (options.waveFolder.has_value() && ! options.waveFolder->isDirectory())
-        return fail ("waveform folder " + options.waveFolder->getFullPathName() + " does not exist");
+    if (auto r = checkWaveFolder (options); r.failed())
+        return r;
 
     // Both outputs are opened before any work, so a path that cannot be written fails at once.
+    // Each is written beside its target under a hidden name; the targets are replaced only once
+    // both are complete on disk.
     const auto parent = options.output.getParentDirectory();
 
     if (! parent.isDirectory())
         return fail ("cannot write " + options.output.getFullPathName() + ": folder " + parent.getFullPathName() + " does not exist");
 
-    juce::TemporaryFile audioTemp (options.output, juce::TemporaryFile::useHiddenFile);
-    std::unique_ptr<juce::TemporaryFile> stateTemp;
+    OutputFile audioFile (options.output);
+    std::unique_ptr<OutputFile> stateFile;
+
+    if (auto r = audioFile.open(); r.failed())
+        return r;
 
     if (options.saveStateFile.has_value())
     {
         if (! options.saveStateFile->getParentDirectory().isDirectory())
             return fail ("cannot write " + options.saveStateFile->getFullPathName() + ": its folder does not exist");
 
-        stateTemp = std::make_unique<juce::TemporaryFile> (*options.saveStateFile, juce::TemporaryFile::useHiddenFile);
+        stateFile = std::make_unique<OutputFile> (*options.saveStateFile);
 
-        if (! stateTemp->getFile().create())
-            return fail ("cannot write " + options.saveStateFile->getFullPathName());
+        if (auto r = stateFile->open(); r.failed())
+            return r;
     }
 
     auto processor = createProcessor (options);
@@ -275,7 +323,7 @@ juce::Result run (const RenderOptions& options, Summary& summary, const std::fun
         if (auto r = handOverCustomCycle (*processor, *options.customCycle); r.failed())
             return r;
 
-    auto writer = openWriter (audioTemp, options, channels);
+    auto writer = openWriter (audioFile, options, channels);
 
     if (writer == nullptr)
         return fail ("cannot write " + options.output.getFullPathName());
@@ -321,7 +369,7 @@ juce::Result run (const RenderOptions& options, Summary& summary, const std::fun
             summary.secondsToFirstBlock = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
 
         if (! writer->writeFromAudioSampleBuffer (buffer, 0, length))
-            return fail ("cannot write " + options.output.getFullPathName() + " (disk full?)");
+            return audioFile.finish();   // the reason the write failed
 
         position += length;
 
@@ -337,21 +385,28 @@ juce::Result run (const RenderOptions& options, Summary& summary, const std::fun
     summary.audioSeconds = (double) position / rate;
     writer.reset();   // completes the WAV header
 
-    if (! audioTemp.overwriteTargetFileWithTemporary())
-        return fail ("cannot write " + options.output.getFullPathName());
+    if (auto r = audioFile.finish(); r.failed())
+        return r;
 
-    if (stateTemp != nullptr)
+    if (stateFile != nullptr)
     {
         juce::MemoryBlock state;
         processor->getStateInformation (state);
 
-        if (! stateTemp->getFile().replaceWithData (state.getData(), state.getSize())
-            || ! stateTemp->overwriteTargetFileWithTemporary())
-        {
-            options.output.deleteFile();
-            return fail ("cannot write " + options.saveStateFile->getFullPathName());
-        }
+        if (auto stream = stateFile->createStream())
+            stream->write (state.getData(), state.getSize());
+
+        if (auto r = stateFile->finish(); r.failed())
+            return r;
     }
+
+    // Both outputs are complete: only now do they replace what the targets held.
+    if (auto r = audioFile.commit(); r.failed())
+        return r;
+
+    if (stateFile != nullptr)
+        if (auto r = stateFile->commit(); r.failed())
+            return r;
 
     return juce::Result::ok();
 }

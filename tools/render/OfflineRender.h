@@ -16,10 +16,11 @@ struct Summary
 };
 
 /** One line per parameter, in the order hosts see them: ID, name, lowest and highest value and the
-    default, separated by tabs. Fails only when the waveform folder given does not exist. */
+    default, separated by tabs. Fails only when the waveform folder given does not exist or cannot
+    be read. */
 juce::Result listParameters (const RenderOptions& options, juce::String& listing);
 
-/** Runs the whole render. On failure the result holds the one-line reason, and no output file
-    (audio or state) is left behind. progress receives the fraction done, from 0 to 1. */
+/** Runs the whole render. On failure the result holds the one-line reason, no new output file
+    (audio or state) is left behind and the files the outputs would replace are as they were. progress receives the fraction done, from 0 to 1. */
 juce::Result run (const RenderOptions& options, Summary& summary, const std::function<void (double)>& progress);
 } // namespace OfflineRender

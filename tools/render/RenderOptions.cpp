@@ -1,7 +1,9 @@
 #include "RenderOptions.h"
+#include "core/FileChecks.h"
 #include "core/ParameterText.h"
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace
 {
@@ -160,6 +162,67 @@ std::variant<RenderOptions, UsageError> parseRenderOptions (const juce::StringAr
     return options;
 }
 
+namespace
+{
+/** Device and inode of an existing path, following links. */
+std::optional<std::pair<dev_t, ino_t>> identity (const juce::File& file)
+{
+    struct stat info {};
+
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return std::nullopt;
+
+    return std::make_pair (info.st_dev, info.st_ino);
+}
+
+/** True when both paths name one file: the same file on disk when both exist, otherwise the same
+    name in the same folder (the folders' links seen through). */
+bool sameFile (const juce::File& a, const juce::File& b)
+{
+    const auto first = identity (a), second = identity (b);
+
+    if (first.has_value() && second.has_value())
+        return *first == *second;
+
+    if (first.has_value() != second.has_value())
+        return false;
+
+    const auto folderA = identity (a.getParentDirectory()), folderB = identity (b.getParentDirectory());
+    return a.getFileName() == b.getFileName()
+        && (folderA.has_value() && folderB.has_value() ? *folderA == *folderB : a == b);
+}
+} // namespace
+
+std::optional<UsageError> checkOutputPaths (const RenderOptions& options)
+{
+    struct Named { const char* option; juce::File file; };
+    std::vector<Named> outputs { { "-o", options.output } }, inputs { { "the MIDI file", options.input } };
+
+    if (options.saveStateFile.has_value()) outputs.push_back ({ "--save-state", *options.saveStateFile });
+    if (options.stateFile.has_value())     inputs.push_back ({ "--state", *options.stateFile });
+    if (options.customCycle.has_value())   inputs.push_back ({ "--custom", *options.customCycle });
+
+    for (const auto& output : outputs)
+    {
+        const auto path = output.file.getFullPathName();
+
+        if (output.file.isDirectory())
+            return UsageError { juce::String (output.option) + " names a folder: " + path };
+
+        if (output.file.exists() && ! FileChecks::isRegularFile (output.file))
+            return UsageError { juce::String (output.option) + " names something that is not a regular file: " + path };
+
+        for (const auto& input : inputs)
+            if (sameFile (output.file, input.file))
+                return UsageError { juce::String (output.option) + " names " + input.option + ", which would be lost: " + path };
+    }
+
+    if (outputs.size() == 2 && sameFile (outputs[0].file, outputs[1].file))
+        return UsageError { "-o and --save-state name the same file: " + options.output.getFullPathName() };
+
+    return std::nullopt;
+}
+
 juce::String renderHelpText()
 {
     return R"(ostrel-render: play a MIDI file through OstrelSynth and write the audio to a WAV file.
@@ -189,7 +252,7 @@ Options:
   --custom FILE.wav        hand this cycle to the voices as the drawn "Custom" wave
   --bits 16|24|32f         output sample format (default 24)
   --mono                   render one channel instead of two
-  --save-state FILE        write the final state, which the app can load
+  --save-state FILE        write the final state, which the app can load (not the -o file, nor an input)
   --list-parameters        print every parameter (ID, name, range, default), in the order hosts see
                            them, and exit; the choices of the wave types come from --waves
   -q, --quiet              no progress bar
@@ -202,6 +265,9 @@ Examples:
   ostrel-render test.mid -o test.wav --waves ./my-waves --custom drawn.wav --set OSC1TYPE=Custom
 
 Exit status: 0 on success; 1 when an input cannot be used or the output cannot be written; 2 for a
-command line that cannot be run. Errors are one line on standard error, and no output file is left.
+command line that cannot be run (an output that is a folder, an input or the other output included).
+Errors are one line on standard error. Outputs are written beside their targets under hidden names
+and moved into place only when all of them are complete: a failed or interrupted run (SIGINT,
+SIGTERM, SIGHUP) leaves no new file, and files it would have replaced as they were.
 )";
 }

@@ -39,5 +39,11 @@ struct UsageError
 /** Reads the arguments (without the program name). Returns the options, or the usage error. */
 std::variant<RenderOptions, UsageError> parseRenderOptions (const juce::StringArray& args);
 
+/** Checks the output paths against the file system before anything is rendered: an output that
+    names a folder or anything else that is not a regular file, two outputs naming the same file, or
+    an output naming one of the inputs (the MIDI file, the --state file, the --custom cycle) is a
+    usage error. Symbolic and hard links are seen through. */
+std::optional<UsageError> checkOutputPaths (const RenderOptions& options);
+
 /** The --help text. */
 juce::String renderHelpText();

@@ -4,6 +4,9 @@
 // and that blocks render well inside their own duration.
 //
 // Usage: ostrel_soak [--seconds N] [--seed S] [--waves FOLDER]   (default 600 s of wall time)
+// Exit status: 0 passed, 1 failed (bad samples, slow blocks, no block rendered or no wave
+// loaded), 2 for a command line that cannot be run.
+#include "core/ParameterText.h"
 #include "core/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -80,20 +83,64 @@ int main (int argc, char** argv)
     double seconds = 600.0;
     juce::int64 seed = 1;
     juce::File waves = juce::File::getCurrentWorkingDirectory().getChildFile ("build/Waveform Files");
+    const char* usage = "usage: ostrel_soak [--seconds N] [--seed S] [--waves FOLDER]\n"
+                        "  --seconds N     wall-clock seconds to play, more than 0 (default 600)\n"
+                        "  --seed S        seed of the random playing, a whole number (default 1)\n"
+                        "  --waves FOLDER  waveform folder; it must hold waves (default build/Waveform Files)\n";
 
-    for (int i = 1; i + 1 < argc; i += 2)
+    for (int i = 1; i < argc; ++i)
     {
-        const juce::String option (argv[i]), value (argv[i + 1]);
-        if (option == "--seconds") seconds = value.getDoubleValue();
-        else if (option == "--seed") seed = value.getLargeIntValue();
-        else if (option == "--waves") waves = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-        else { std::cerr << "usage: ostrel_soak [--seconds N] [--seed S] [--waves FOLDER]" << std::endl; return 2; }
+        const juce::String option (argv[i]);
+
+        if (option == "--help" || option == "-h")
+        {
+            std::cout << usage;
+            return 0;
+        }
+
+        if (i + 1 >= argc || ! (option == "--seconds" || option == "--seed" || option == "--waves"))
+        {
+            std::cerr << "ostrel_soak: " << (i + 1 >= argc ? option + " needs a value" : "unknown option " + option) << "\n" << usage;
+            return 2;
+        }
+
+        const juce::String value (argv[++i]);
+
+        if (option == "--seconds")
+        {
+            if (! ParameterText::parseFiniteNumber (value, seconds) || seconds <= 0.0 || seconds > 7.0 * 24.0 * 3600.0)
+            {
+                std::cerr << "ostrel_soak: --seconds needs a number of seconds above 0, not " << value << std::endl;
+                return 2;
+            }
+        }
+        else if (option == "--seed")
+        {
+            if (! value.trim().containsOnly ("-0123456789") || value.trim().isEmpty() || value.trim().length() > 18)
+            {
+                std::cerr << "ostrel_soak: --seed needs a whole number, not " << value << std::endl;
+                return 2;
+            }
+
+            seed = value.getLargeIntValue();
+        }
+        else
+        {
+            waves = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
     OstrelSynthAudioProcessor processor (waves);
     processor.setRateAndBufferSizeDetails (sampleRate, maxBlock);
     processor.prepareToPlay (sampleRate, maxBlock);
+
+    // Without waves only "Custom" plays, and most of what the soak is for goes untested.
+    if (processor.getWaveLibrary().getNumWaves() == 0)
+    {
+        std::cout << "soak: FAILED: no waves loaded from " << waves.getFullPathName() << std::endl;
+        return 1;
+    }
 
     juce::Random random (seed);
     juce::AudioBuffer<float> buffer (2, maxBlock);
@@ -189,7 +236,10 @@ int main (int argc, char** argv)
     // its whole duration.
     const bool tooSlow = overQuarter * 1000 > timedBlocks || overWhole * 10000 > timedBlocks;
 
-    if (badSamples > 0 || tooSlow)
+    if (blocks == 0)
+        std::cout << "soak: no block was rendered" << std::endl;
+
+    if (badSamples > 0 || tooSlow || blocks == 0)
     {
         std::cout << "soak: FAILED" << std::endl;
         return 1;
