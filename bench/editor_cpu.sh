@@ -10,7 +10,7 @@ if [ "${1:-}" = "--on-display" ]; then   # the part that runs on the virtual dis
   app="$2" home="$3"
   HOME="$home" "$app" >/dev/null 2>&1 &
   pid=$!
-  sleep "${SETTLE_SECONDS:-6}"
+  sleep "${SETTLE_SECONDS:-10}"
   clk=$(getconf CLK_TCK)
   ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
   t0=$(date +%s.%N); a0=$(ticks)
