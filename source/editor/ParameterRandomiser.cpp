@@ -1,4 +1,4 @@
-#include "ParameterRandomiser.h"
+#include "editor/ParameterRandomiser.h"
 
 namespace ParameterRandomiser
 {

@@ -4,14 +4,13 @@
 
 #include "editor/ModulationMatrixComponent.h"
 #include "editor/WaveformDrawingComponent.h"
-#include "controls/DiceButton.h"
-#include "controls/ThumbnailComponent.h"
-#include "panels/AdsrComponentParams.h"
-#include "panels/PanelPlaceholder.h"
-#include "panels/TabbedADSRComponent.h"
-#include "panels/TabbedFilterComponent.h"
-#include "panels/TabbedLFOComponent.h"
-#include "panels/TabbedOscComponent.h"
+#include "editor/controls/DiceButton.h"
+#include "editor/controls/ThumbnailComponent.h"
+#include "editor/panels/AdsrComponentParams.h"
+#include "editor/panels/TabbedADSRComponent.h"
+#include "editor/panels/TabbedFilterComponent.h"
+#include "editor/panels/TabbedLFOComponent.h"
+#include "editor/panels/TabbedOscComponent.h"
 #include "style/CustomLookAndFeel.h"
 
 #include <array>

@@ -185,7 +185,18 @@ void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     g.setFont (juce::Font (labelFontHeight));
 
     const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
-    g.drawFittedText (label.getText(), textArea, label.getJustificationType(),
+    auto text = label.getText();
+
+    // A combo box draws its "nothing selected" text underneath its label, which this opaque pill
+    // would hide; the label shows it instead, dimmed as a prompt.
+    if (auto* box = dynamic_cast<juce::ComboBox*> (label.getParentComponent());
+        box != nullptr && text.isEmpty() && box->getSelectedId() == 0)
+    {
+        text = box->getTextWhenNothingSelected();
+        g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha * 0.5f));
+    }
+
+    g.drawFittedText (text, textArea, label.getJustificationType(),
                       juce::jmax (1, (int) ((float) textArea.getHeight() / labelFontHeight)),
                       label.getMinimumHorizontalScale());
 }

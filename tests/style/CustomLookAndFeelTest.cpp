@@ -271,6 +271,36 @@ TEST (ComboBox, PillEverywhereButSquareInsideAPropertyPanel)
     property.setLookAndFeel (nullptr);
 }
 
+TEST (ComboBox, NothingSelectedTextShowsOnThePill)
+{
+    CustomLookAndFeel look;
+
+    for (const bool withPrompt : { false, true })
+    {
+        juce::ComboBox box;
+        box.setLookAndFeel (&look);
+        box.addItem ("LFO1", 1);
+        box.setTextWhenNothingSelected (withPrompt ? "Sources" : "");
+        box.setSize (160, 24);
+
+        auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+        ASSERT_NE (label, nullptr);
+        const auto image = paintToImage (label->getWidth(), label->getHeight(),
+                                         [&] (juce::Graphics& g) { look.drawLabel (g, *label); });
+
+        // Away from the rounded ends the pill is all outline colour unless a prompt is written on it.
+        const juce::Rectangle<int> middle (12, 4, label->getWidth() - 24, label->getHeight() - 8);
+        const auto pill = countPixelsNear (image, middle, label->findColour (juce::Label::outlineColourId), 6);
+
+        if (withPrompt)
+            EXPECT_LT (pill, middle.getWidth() * middle.getHeight());
+        else
+            EXPECT_EQ (pill, middle.getWidth() * middle.getHeight());
+
+        box.setLookAndFeel (nullptr);
+    }
+}
+
 TEST (ToggleButton, PowerSymbolOffOnAndTooSmall)
 {
     CustomLookAndFeel look;

@@ -1,5 +1,5 @@
-#include "ADSRComponent.h"
-#include "EnvelopePanelLayout.h"
+#include "editor/panels/ADSRComponent.h"
+#include "editor/panels/EnvelopePanelLayout.h"
 #include "style/TavikColours.h"
 
 ADSRComponent::ADSRComponent (juce::AudioProcessorValueTreeState& tree, AdsrComponentParams record)

@@ -2,8 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "AdsrComponentParams.h"
-#include "EnvelopeEditor.h"
+#include "editor/panels/AdsrComponentParams.h"
+#include "editor/panels/EnvelopeEditor.h"
 #include "editor/controls/LabeledSlider.h"
 #include "style/ComponentUtils.h"
 #include "style/CustomLookAndFeel.h"

@@ -1,4 +1,4 @@
-#include "AdsrComponentParams.h"
+#include "editor/panels/AdsrComponentParams.h"
 #include "core/Constants.h"
 
 AdsrComponentParams AdsrComponentParams::forEnvelope (int index)

@@ -1,4 +1,4 @@
-#include "EnvelopeEditor.h"
+#include "editor/panels/EnvelopeEditor.h"
 
 EnvelopeEditor::EnvelopeEditor (juce::AudioProcessorValueTreeState& tree, const AdsrComponentParams& record)
     : parameters { tree.getParameter (record.attackId), tree.getParameter (record.decayId),

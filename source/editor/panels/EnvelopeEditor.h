@@ -2,8 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "AdsrComponentParams.h"
-#include "EnvelopeGeometry.h"
+#include "editor/panels/AdsrComponentParams.h"
+#include "editor/panels/EnvelopeGeometry.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "EnvelopeGeometry.h"
+#include "editor/panels/EnvelopeGeometry.h"
 
 EnvelopeGeometry EnvelopeGeometry::compute (int width, int height, float a, float d, float s, float r) noexcept
 {

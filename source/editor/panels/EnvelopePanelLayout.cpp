@@ -1,4 +1,4 @@
-#include "EnvelopePanelLayout.h"
+#include "editor/panels/EnvelopePanelLayout.h"
 
 namespace EnvelopePanelLayout
 {

@@ -1,4 +1,4 @@
-#include "FilterComponent.h"
+#include "editor/panels/FilterComponent.h"
 
 #include "core/Constants.h"
 #include "style/FrameGeometry.h"

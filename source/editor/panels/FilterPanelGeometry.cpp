@@ -1,4 +1,4 @@
-#include "FilterPanelGeometry.h"
+#include "editor/panels/FilterPanelGeometry.h"
 
 #include <cmath>
 

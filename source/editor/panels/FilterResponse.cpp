@@ -1,4 +1,4 @@
-#include "FilterResponse.h"
+#include "editor/panels/FilterResponse.h"
 
 FilterResponse::FilterResponse()
 {

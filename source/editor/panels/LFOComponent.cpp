@@ -1,4 +1,4 @@
-#include "LFOComponent.h"
+#include "editor/panels/LFOComponent.h"
 
 #include "editor/panels/LFOFrequencyText.h"
 #include "editor/panels/LFOPanelGeometry.h"

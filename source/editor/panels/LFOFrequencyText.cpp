@@ -1,4 +1,4 @@
-#include "LFOFrequencyText.h"
+#include "editor/panels/LFOFrequencyText.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "LFOPanelGeometry.h"
+#include "editor/panels/LFOPanelGeometry.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "OscComponent.h"
-#include "OscPanelLayout.h"
-#include "WaveChooserMenu.h"
-#include "WaveCycleCopy.h"
+#include "editor/panels/OscComponent.h"
+#include "editor/panels/OscPanelLayout.h"
+#include "editor/panels/WaveChooserMenu.h"
+#include "editor/panels/WaveCycleCopy.h"
 #include "core/PluginProcessor.h"
 #include "style/TavikColours.h"
 

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "OscComponentParams.h"
+#include "editor/panels/OscComponentParams.h"
 #include "editor/controls/LabeledSlider.h"
 #include "editor/controls/ThumbnailComponent.h"
 #include "style/ComponentUtils.h"

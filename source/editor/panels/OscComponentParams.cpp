@@ -1,4 +1,4 @@
-#include "OscComponentParams.h"
+#include "editor/panels/OscComponentParams.h"
 #include "core/Constants.h"
 
 OscComponentParams OscComponentParams::forOscillator (int index)

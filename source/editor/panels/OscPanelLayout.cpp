@@ -1,4 +1,4 @@
-#include "OscPanelLayout.h"
+#include "editor/panels/OscPanelLayout.h"
 
 namespace OscPanelLayout
 {

@@ -1,5 +1,5 @@
-#include "TabbedADSRComponent.h"
-#include "ADSRComponent.h"
+#include "editor/panels/TabbedADSRComponent.h"
+#include "editor/panels/ADSRComponent.h"
 
 TabbedADSRComponent::TabbedADSRComponent (juce::AudioProcessorValueTreeState& tree, std::array<AdsrComponentParams, numEnvelopes> records)
 {

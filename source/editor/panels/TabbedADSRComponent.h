@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TabbedPanel.h"
-#include "AdsrComponentParams.h"
+#include "editor/panels/TabbedPanel.h"
+#include "editor/panels/AdsrComponentParams.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>

@@ -1,4 +1,4 @@
-#include "TabbedFilterComponent.h"
+#include "editor/panels/TabbedFilterComponent.h"
 
 #include "core/Constants.h"
 #include "editor/panels/FilterComponent.h"

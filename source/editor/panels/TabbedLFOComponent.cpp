@@ -1,4 +1,4 @@
-#include "TabbedLFOComponent.h"
+#include "editor/panels/TabbedLFOComponent.h"
 
 #include "core/PluginProcessor.h"
 #include "editor/panels/LFOComponent.h"

@@ -1,5 +1,5 @@
-#include "TabbedOscComponent.h"
-#include "OscComponent.h"
+#include "editor/panels/TabbedOscComponent.h"
+#include "editor/panels/OscComponent.h"
 
 TabbedOscComponent::TabbedOscComponent (OstrelSynthAudioProcessor& processor, juce::AudioProcessorValueTreeState& tree)
 {

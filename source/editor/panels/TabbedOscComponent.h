@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TabbedPanel.h"
-#include "OscComponentParams.h"
+#include "editor/panels/TabbedPanel.h"
+#include "editor/panels/OscComponentParams.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>

@@ -1,4 +1,4 @@
-#include "TabbedPanel.h"
+#include "editor/panels/TabbedPanel.h"
 #include "style/TavikColours.h"
 
 TabbedPanel::TabbedPanel()

@@ -1,4 +1,4 @@
-#include "WaveChooserMenu.h"
+#include "editor/panels/WaveChooserMenu.h"
 #include "engine/WaveLibrary.h"
 
 namespace WaveChooserMenu

@@ -1,4 +1,4 @@
-#include "WaveCycleCopy.h"
+#include "editor/panels/WaveCycleCopy.h"
 #include "engine/WaveTableSet.h"
 
 namespace WaveCycleCopy
