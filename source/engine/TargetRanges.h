@@ -6,8 +6,7 @@
 
 /** Turns the normalised values of all a voice's modulation targets into their real, legal values in
     one pass: each result is bit for bit what the target's parameter gives (convertFrom0to1, snapped
-    to its steps). Float parameters have their range copied out and converted side by side (AVX2
-    where the CPU has it); integers, switches and choices round through functions of their own and
+    to its steps). Float parameters have their range copied out and converted side by side (RangeKernel); integers, switches and choices round through functions of their own and
     are left to their parameter. A value that did not move since the last pass keeps its result.
     Made on the message thread; toLegalValues runs on the audio thread and never allocates. */
 class TargetRanges
