@@ -108,8 +108,9 @@ bool processLanes (Block& block, const Saturation& table, int numLanes, int numS
     return false;
 #else
     // At most four vectors run side by side: enough to hide the chain's latency without running
-    // out of registers.
-    const hn::CappedTag<float, laneGranule> d;
+    // out of registers. Vectors of at most eight lanes: sixteen filters as four chains of 256-bit
+    // vectors run faster on AVX-512 CPUs than as two chains of 512-bit ones.
+    const hn::CappedTag<float, 8> d;
     const int N = (int) hn::MaxLanes (d);
     const int perPass = N * 4 < maxLanes ? N * 4 : maxLanes;
 

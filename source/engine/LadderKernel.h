@@ -15,7 +15,7 @@ constexpr int maxSamples = 64;
 constexpr int maxLanes = 32;
 /** Lanes are filtered in multiples of this; lanes past the used ones must hold inert values
     (gain 0, drive 1, state, input and coefficients 0). */
-constexpr int laneGranule = 16;
+constexpr int laneGranule = 8;
 constexpr int tableSize = 129;
 constexpr float comp = 0.5f;
 constexpr float outputGain = 1.2f;

@@ -15,8 +15,8 @@ namespace RangeKernel::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-/** Returns how many values it did: whole vectors only (none on Highway's one-lane fallback), the
-    rest is left to the scalar form. */
+/** Returns how many values it did: all of them, or none on Highway's one-lane fallback or where
+    there are fewer than a vector's; the rest is left to the scalar form. */
 std::size_t snapLanes (const float* start, const float* span, const float* end, const float* interval,
                        const float* proportion, float* real, std::size_t count)
 {
@@ -27,9 +27,8 @@ std::size_t snapLanes (const float* start, const float* span, const float* end, 
     const hn::ScalableTag<float> d;
     const std::size_t N = hn::Lanes (d);
     const auto zero = hn::Zero (d), half = hn::Set (d, 0.5f);
-    std::size_t i = 0;
 
-    for (; i + N <= count; i += N)
+    auto snapVector = [&] (std::size_t i) HWY_ATTR
     {
         const auto s = hn::LoadU (d, start + i), e = hn::LoadU (d, end + i), step = hn::LoadU (d, interval + i);
         const auto value = hn::Add (s, hn::Mul (hn::LoadU (d, span + i), hn::LoadU (d, proportion + i)));
@@ -39,6 +38,19 @@ std::size_t snapLanes (const float* start, const float* span, const float* end, 
         const auto atStart = hn::Or (hn::Le (v, s), hn::Le (e, s));
         const auto atEnd = hn::Ge (v, e);
         hn::StoreU (hn::IfThenElse (atStart, s, hn::IfThenElse (atEnd, e, v)), d, real + i);
+    };
+
+    std::size_t i = 0;
+
+    for (; i + N <= count; i += N)
+        snapVector (i);
+
+    // The last few values as one more vector ending at count, overlapping the one before: each
+    // value depends on its own inputs only, so those converted twice come out the same.
+    if (i < count && count >= N)
+    {
+        snapVector (count - N);
+        i = count;
     }
 
     return i;

@@ -137,7 +137,7 @@ TEST_P (KernelsTest, LadderLanesEqualTheScalarForm)
     values[128] = values[127];
     const LadderKernel::Saturation table { values.data() };
 
-    for (int numLanes : { 16, 32 })
+    for (int numLanes : { 8, 24, 32 })
         for (int numSamples : { 1, 64 })
         {
             auto block = std::make_unique<LadderKernel::Block>();
