@@ -27,6 +27,9 @@ void ModulationStore::addTarget (juce::RangedAudioParameter* parameter)
 {
     jassert (parameter != nullptr && indexOf (parameter) < 0);
     targets.push_back (parameter);
+    floatTargets.push_back (dynamic_cast<juce::AudioParameterFloat*> (parameter));
+    lastReal.push_back (0.0f);
+    basesRead = false;
     amounts.push_back (std::make_unique<Amounts>());
 
     for (auto& amount : *amounts.back())
@@ -72,15 +75,39 @@ float ModulationStore::getAmount (int targetIndex, int source) const noexcept
 
 void ModulationStore::readBases() noexcept
 {
+    // A float parameter's normalised value costs a power for a skewed range: converted again only
+    // when its real value moved.
     for (size_t i = 0; i < targets.size(); ++i)
+    {
+        if (auto* p = floatTargets[i])
+        {
+            const auto real = p->get();
+
+            if (real == lastReal[i] && basesRead)
+                continue;
+
+            lastReal[i] = real;
+        }
+
         bases[i] = targets[i]->getValue();
+    }
+
+    basesRead = true;
 }
 
 void ModulationStore::readAmounts() noexcept
 {
     const auto numTargets = targets.size();
 
+    std::array<bool, numSources> any {};
+
     for (size_t t = 0; t < numTargets; ++t)
         for (size_t s = 0; s < (size_t) numSources; ++s)
-            amountsBySource[s * numTargets + t] = (*amounts[t])[s].load (std::memory_order_relaxed);
+        {
+            const auto amount = (*amounts[t])[s].load (std::memory_order_relaxed);
+            amountsBySource[s * numTargets + t] = amount;
+            any[s] = any[s] || amount != 0.0f;
+        }
+
+    routed = any;
 }

@@ -289,6 +289,10 @@ void SynthVoice::evaluateTargets() noexcept
 
     for (size_t s = 0; s < sources.size(); ++s)
     {
+        // A source with no amounts adds only zeros: skipped (every source value is finite).
+        if (! modulation.isRouted ((int) s))
+            continue;
+
         const float source = sources[s].load (std::memory_order_relaxed);
         const float* amount = amounts + s * numTargets;
 

@@ -102,9 +102,30 @@ void VoiceLadderFilter::processVoices (VoiceLadderFilter* const* filters, float*
     jassert (numSamples <= maxBatchSamples);
     constexpr int filtersPerGroup = LadderKernel::maxLanes / 2;
 
-    for (int first = 0; first < numFilters; first += filtersPerGroup)
-        processGroup (filters + first, lefts + first, rights + first,
-                      juce::jmin (filtersPerGroup, numFilters - first), numSamples);
+    // Only enabled filters take lanes: a patch with the filter off costs nothing here.
+    VoiceLadderFilter* group[filtersPerGroup];
+    float* groupLefts[filtersPerGroup];
+    float* groupRights[filtersPerGroup];
+    int count = 0;
+
+    for (int i = 0; i < numFilters; ++i)
+    {
+        if (! filters[i]->enabled)
+            continue;
+
+        group[count] = filters[i];
+        groupLefts[count] = lefts[i];
+        groupRights[count] = rights[i];
+
+        if (++count == filtersPerGroup)
+        {
+            processGroup (group, groupLefts, groupRights, count, numSamples);
+            count = 0;
+        }
+    }
+
+    if (count > 0)
+        processGroup (group, groupLefts, groupRights, count, numSamples);
 }
 
 void VoiceLadderFilter::processGroup (VoiceLadderFilter* const* filters, float* const* lefts, float* const* rights,
