@@ -1,4 +1,5 @@
 #include "engine/Synth.h"
+#include "core/ParameterValues.h"
 #include "engine/SynthVoice.h"
 
 namespace
@@ -74,6 +75,8 @@ Synth::Synth (juce::AudioProcessorValueTreeState& tree, std::shared_ptr<const Wa
             modulation.addTarget (p);
 
     readParameters();
+    noteTracker.setListener (this);
+    noteTracker.setZoneLayout (getZoneLayout());
     clearVoices();
 
     for (int i = 0; i < numVoices; ++i)
@@ -91,11 +94,58 @@ Synth::~Synth()
     clearVoices();
 }
 
+void Synth::setZoneLayout (juce::MPEZoneLayout newLayout)
+{
+    juce::MPESynthesiser::setZoneLayout (newLayout);
+    noteTracker.setZoneLayout (newLayout);
+}
+
+void Synth::enableLegacyMode (int pitchbendRange, juce::Range<int> channelRange)
+{
+    juce::MPESynthesiser::enableLegacyMode (pitchbendRange, channelRange);
+    noteTracker.enableLegacyMode (pitchbendRange, channelRange);
+}
+
+void Synth::setPressureTrackingMode (TrackingMode modeToUse)
+{
+    juce::MPESynthesiser::setPressureTrackingMode (modeToUse);
+    noteTracker.setPressureTrackingMode (modeToUse);
+}
+
+void Synth::setPitchbendTrackingMode (TrackingMode modeToUse)
+{
+    juce::MPESynthesiser::setPitchbendTrackingMode (modeToUse);
+    noteTracker.setPitchbendTrackingMode (modeToUse);
+}
+
+void Synth::setTimbreTrackingMode (TrackingMode modeToUse)
+{
+    juce::MPESynthesiser::setTimbreTrackingMode (modeToUse);
+    noteTracker.setTimbreTrackingMode (modeToUse);
+}
+
+void Synth::handleMidiEvent (const juce::MidiMessage& message)
+{
+    // What MPESynthesiser::handleMidiEvent does, with the tracker in place of JUCE's instrument.
+    if (message.isController())
+        handleController (message.getChannel(), message.getControllerNumber(), message.getControllerValue());
+    else if (message.isProgramChange())
+        handleProgramChange (message.getChannel(), message.getProgramChangeNumber());
+
+    noteTracker.processNextMidiEvent (message);
+}
+
+void Synth::turnOffAllVoices (bool allowTailOff)
+{
+    juce::MPESynthesiser::turnOffAllVoices (allowTailOff);
+    noteTracker.releaseAllNotes();
+}
+
 void Synth::readSettings() noexcept
 {
     modulation.readBases();
 
-    auto index = [] (const juce::RangedAudioParameter* p) { return juce::roundToInt (p->convertFrom0to1 (p->getValue())); };
+    auto index = [] (const juce::RangedAudioParameter* p) { return juce::roundToInt (ParameterValues::getReal (*p)); };
 
     for (size_t k = 0; k < (size_t) CONST::numOscillators; ++k)
     {

@@ -5,6 +5,7 @@
 #include "core/Constants.h"
 #include "engine/CustomWaveHandOver.h"
 #include "engine/ModulationStore.h"
+#include "engine/MpeNoteTracker.h"
 #include "engine/WaveLibrary.h"
 
 #include <array>
@@ -13,9 +14,9 @@
 
 class SynthVoice;
 
-/** The polyphonic MPE synthesiser: JUCE's MPE note handling, sixteen voices, the parameter bundles
-    the voices read and the store of modulation amounts. Built and destroyed on the message thread;
-    renders on the audio thread. */
+/** The polyphonic MPE synthesiser: JUCE's MPE voice handling fed by a note tracker of its own that
+    never allocates, sixteen voices, the parameter bundles the voices read and the store of
+    modulation amounts. Built and destroyed on the message thread; renders on the audio thread. */
 class Synth : public juce::MPESynthesiser
 {
 public:
@@ -53,6 +54,20 @@ public:
         the heap for every steal, on the audio thread. Same rules, same order. */
     juce::MPESynthesiserVoice* findVoiceToSteal (juce::MPENote noteToStealVoiceFor = juce::MPENote()) const override;
 
+    /** The MPE configuration, given to the note tracker that plays the voices (message thread, while
+        audio is stopped). They hide JUCE's functions of the same names, whose instrument only keeps
+        the configuration: notes never reach it, since its list of notes allocates. */
+    void setZoneLayout (juce::MPEZoneLayout newLayout);
+    void enableLegacyMode (int pitchbendRange = 2, juce::Range<int> channelRange = juce::Range<int> (1, 17));
+    void setPressureTrackingMode (TrackingMode modeToUse);
+    void setPitchbendTrackingMode (TrackingMode modeToUse);
+    void setTimbreTrackingMode (TrackingMode modeToUse);
+
+    /** The notes playing now, as the tracker holds them (for tests). */
+    const MpeNoteTracker& getNoteTracker() const noexcept      { return noteTracker; }
+
+    void turnOffAllVoices (bool allowTailOff) override;
+
     std::vector<std::unique_ptr<OscParams>> oscParams;
     std::vector<std::unique_ptr<FilterParams>> filterParams;
     std::vector<std::unique_ptr<LFOParams>> lfoParams;
@@ -88,6 +103,7 @@ public:
     CustomWaveCache& getCustomWaveCache() noexcept            { return customWaveCache; }
 
 protected:
+    void handleMidiEvent (const juce::MidiMessage&) override;
     void renderNextSubBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     using juce::MPESynthesiser::renderNextSubBlock;
 
@@ -97,6 +113,7 @@ private:
 
     std::shared_ptr<const WaveLibrary> waveLibrary;
     ModulationStore modulation;
+    MpeNoteTracker noteTracker;
     UnitSettings unitSettings;            // audio thread
     CustomWaveCache customWaveCache;
 

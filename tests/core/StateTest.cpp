@@ -182,7 +182,7 @@ TEST_F (StateTest, EntriesThatAreOddStillLoseNothing)
                                       R"(</Parameters>)");
     processor.setStateInformation (state.getData(), (int) state.getSize());
 
-    auto real = [&] (const char* id) { auto* p = processor.apvts.getParameter (id); return p->convertFrom0to1 (p->getValue()); };
+    auto real = [&] (const char* id) { return ParameterValues::getReal (*processor.apvts.getParameter (id)); };
     EXPECT_NEAR (real ("ENV2DECAY"), 0.5f, 1e-6f);
     EXPECT_NEAR (real ("ENV2SUSTAIN"), 0.25f, 1e-6f);
     EXPECT_NEAR (real ("FILTER1DRIVE"), 3.0f, 1e-6f);

@@ -489,7 +489,7 @@ TEST_P (PluginInHost, AudioThreadShowsNoAllocationOrLockWaitInProductCode)
     for (const auto* event : phrase)
         noteEvents += event->message.isNoteOnOrOff() ? 1 : 0;
 
-    // Warm up: the first notes grow JUCE's note lists to their working size.
+    // Warm up: the host and the wrapper size their buffers in the first blocks.
     render (*plugin, phrase, (int) sampleRate);
 
     const int rounds = 8;
@@ -555,8 +555,8 @@ TEST_P (PluginInHost, AudioThreadShowsNoAllocationOrLockWaitInProductCode)
     EXPECT_EQ (count (Kind::lockWait, Owner::product), 0);
     EXPECT_EQ (count (Kind::lockAcquisition, Owner::product), 0);
     EXPECT_EQ (counts.fileOpens, 0);
-    // JUCE's MPE note list, used by the synthesiser, may grow or shrink on a note event; nothing else.
-    EXPECT_LE (count (Kind::allocation, Owner::juceUsedByProduct), rounds * noteEvents);
+    // Nor does the JUCE code the product calls, note events included.
+    EXPECT_EQ (count (Kind::allocation, Owner::juceUsedByProduct), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginInHost, ::testing::Values ("VST3", "LV2"),

@@ -79,7 +79,7 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
     processor.getStateInformation (savedState);
 
     std::atomic<bool> audioDone { false };
-    long allocationsWithoutNoteEvents = 0, allocationsOverNoteListLimit = 0;
+    long allocationsWithoutNoteEvents = 0, allocationsWithNoteEvents = 0, noteEventsSent = 0;
     RealtimeHooks::reset();
 
     std::thread audio ([&]
@@ -108,10 +108,8 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
             processor.processBlock (buffer, midi);
             const auto made = RealtimeHooks::counted().allocations - before;
 
-            if (noteEvents == 0)
-                allocationsWithoutNoteEvents += made;
-            else
-                allocationsOverNoteListLimit += std::max<long> (0, made - noteEvents);
+            noteEventsSent += noteEvents;
+            (noteEvents == 0 ? allocationsWithoutNoteEvents : allocationsWithNoteEvents) += made;
         }
 
         RealtimeHooks::countOnThisThread (false);
@@ -135,13 +133,14 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
 
     audio.join();
     const auto counts = RealtimeHooks::counted();
-    std::cout << "audio thread: " << counts.allocations << " allocations, " << counts.fileOpens << " file opens, "
+    std::cout << "audio thread: " << counts.allocations << " allocations (" << allocationsWithNoteEvents << " in the blocks with "
+              << noteEventsSent << " note events), " << counts.fileOpens << " file opens, "
               << counts.lockAcquisitions << " lock acquisitions, " << counts.lockWaits << " waits" << std::endl;
 
-    // JUCE's MPE instrument resizes its list of playing notes when a note starts or ends (at most
-    // one allocation per note event); nothing else may allocate.
+    // Note events included: starting, stealing and releasing notes allocates nothing.
+    EXPECT_GT (noteEventsSent, 1000);
     EXPECT_EQ (allocationsWithoutNoteEvents, 0);
-    EXPECT_EQ (allocationsOverNoteListLimit, 0);
+    EXPECT_EQ (allocationsWithNoteEvents, 0);
     EXPECT_EQ (counts.fileOpens, 0);
     EXPECT_EQ (counts.lockWaits, 0);
 }
