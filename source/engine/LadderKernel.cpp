@@ -7,6 +7,7 @@
 #define HWY_TARGET_INCLUDE "engine/LadderKernel.cpp"
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
+#include "engine/KernelHelpers-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace LadderKernel::HWY_NAMESPACE
@@ -26,11 +27,10 @@ struct Constants
 template <class D>
 HWY_INLINE hn::Vec<D> saturate (D d, hn::Vec<D> v, const float* table, const Constants<D>& k) noexcept
 {
-    const hn::RebindToSigned<D> di;
     v = hn::IfThenElse (hn::Ge (v, k.lowest), v, k.lowest);
     v = hn::IfThenElse (hn::Le (v, k.highest), v, k.highest);
     const auto index = hn::Add (hn::Mul (k.scaler, v), k.offset);
-    const auto i = hn::ConvertTo (di, index);
+    const auto i = KernelHelpers::HWY_NAMESPACE::truncateInRange (d, index);
     const auto f = hn::Sub (index, hn::ConvertTo (d, i));
     const auto x0 = hn::GatherIndex (d, table, i);
     const auto x1 = hn::GatherIndex (d, table + 1, i);

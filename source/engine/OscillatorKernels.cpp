@@ -11,6 +11,7 @@
 #define HWY_TARGET_INCLUDE "engine/OscillatorKernels.cpp"
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
+#include "engine/KernelHelpers-inl.h"
 
 #ifndef OSTREL_OSCILLATOR_KERNELS_SHARED
 #define OSTREL_OSCILLATOR_KERNELS_SHARED
@@ -113,7 +114,7 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
 
         for (int v = 0; v < numVectors; ++v)
         {
-            const VI idx = hn::ConvertTo (di, position[v]);
+            const VI idx = KernelHelpers::HWY_NAMESPACE::truncateInRange (d, position[v]);
             const V frac = hn::Sub (position[v], hn::ConvertTo (d, idx));
             const VI at = hn::Add (idx, offset[v]);
             V a, slope;
