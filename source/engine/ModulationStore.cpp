@@ -30,6 +30,7 @@ void ModulationStore::addTarget (juce::RangedAudioParameter* parameter)
     floatTargets.push_back (dynamic_cast<juce::AudioParameterFloat*> (parameter));
     lastReal.push_back (0.0f);
     basesRead = false;
+    amountsRead = false;
     amounts.push_back (std::make_unique<Amounts>());
 
     for (auto& amount : *amounts.back())
@@ -66,6 +67,8 @@ float ModulationStore::getAmount (const juce::RangedAudioParameter* target, int 
 void ModulationStore::setAmount (int targetIndex, int source, float amount) noexcept
 {
     (*amounts[(size_t) targetIndex])[(size_t) source].store (amount, std::memory_order_relaxed);
+    // After the amount: a reader that sees the new count sees the new amount too.
+    amountChanges.fetch_add (1, std::memory_order_release);
 }
 
 float ModulationStore::getAmount (int targetIndex, int source) const noexcept
@@ -97,8 +100,15 @@ void ModulationStore::readBases() noexcept
 
 void ModulationStore::readAmounts() noexcept
 {
-    const auto numTargets = targets.size();
+    // Amounts change rarely (a user turning a knob): nothing to copy while none has.
+    const auto changes = amountChanges.load (std::memory_order_acquire);
 
+    if (changes == amountChangesRead && amountsRead)
+        return;
+
+    amountChangesRead = changes;
+    amountsRead = true;
+    const auto numTargets = targets.size();
     std::array<bool, numSources> any {};
 
     for (size_t t = 0; t < numTargets; ++t)

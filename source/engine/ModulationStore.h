@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 /** The modulation amounts of every (target, source) pair, and the per-sub-block copies of them and
@@ -78,6 +79,9 @@ private:
     bool basesRead = false;               // audio thread
     std::vector<float> amountsBySource;   // audio thread
     std::array<bool, numSources> routed {};   // audio thread
+    std::atomic<std::uint32_t> amountChanges { 0 };   // counts setAmount calls
+    std::uint32_t amountChangesRead = 0;      // audio thread: the count behind the copies
+    bool amountsRead = false;                 // audio thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationStore)
 };

@@ -125,7 +125,9 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
             const V advanced = hn::Add (position[v], increment[v]);
 
             if constexpr (smallSteps)
-                position[v] = hn::Sub (advanced, hn::IfThenElseZero (hn::Ge (advanced, tableLength), tableLength));
+                // The wrapped value computed beside the comparison, not after it: the position's
+                // chain from one sample to the next is the loop's critical path when few lanes run.
+                position[v] = hn::IfThenElse (hn::Ge (advanced, tableLength), hn::Sub (advanced, tableLength), advanced);
             else
                 position[v] = hn::Sub (advanced, hn::Mul (hn::Floor (hn::Mul (advanced, inverseLength)), tableLength));
         }

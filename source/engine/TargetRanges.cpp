@@ -11,6 +11,7 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
     interval.assign (n, 0.0f);
     proportion.assign (n, 0.0f);
     lastNormalised.assign (n, -1.0f);
+    lastResults = nullptr;
     byParameter.assign (n, 0.0f);
 
     for (size_t i = 0; i < n; ++i)
@@ -56,11 +57,13 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
 void TargetRanges::reset() noexcept
 {
     std::fill (lastNormalised.begin(), lastNormalised.end(), -1.0f);
+    lastResults = nullptr;
 }
 
 void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
 {
     const auto n = ranges.size();
+    bool moved = false;
 
     for (size_t i = 0; i < n; ++i)
     {
@@ -69,6 +72,7 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
         if (v == lastNormalised[i])
             continue;
 
+        moved = true;
         lastNormalised[i] = v;
         const auto& r = ranges[i];
 
@@ -80,6 +84,11 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
             proportion[i] = v;
     }
 
+    // Nothing moved and the results are still where this pass would write them: they stand.
+    if (! moved && real == lastResults)
+        return;
+
+    lastResults = real;
     RangeKernel::snap (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real, n);
 
     // Integers, switches and choices: their parameter's own conversion.
