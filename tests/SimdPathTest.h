@@ -25,3 +25,15 @@ inline std::string simdPathName (const ::testing::TestParamInfo<SimdSupport::Pat
 /** Instantiates every test of a SimdPathTest fixture on every path of this CPU. */
 #define OSTREL_ON_EVERY_SIMD_PATH(Fixture) \
     INSTANTIATE_TEST_SUITE_P (Paths, Fixture, ::testing::ValuesIn (SimdSupport::pathsOfThisCpu()), simdPathName)
+
+/** The SIMD paths alone, for tests that compare each of them with the scalar code. */
+inline std::vector<SimdSupport::Path> simdPathsOfThisCpu()
+{
+    auto paths = SimdSupport::pathsOfThisCpu();
+    paths.pop_back();   // the scalar code comes last
+    return paths;
+}
+
+/** Instantiates every test of a SimdPathTest fixture on every SIMD path of this CPU, scalar aside. */
+#define OSTREL_ON_EVERY_SIMD_PATH_BUT_SCALAR(Fixture) \
+    INSTANTIATE_TEST_SUITE_P (Paths, Fixture, ::testing::ValuesIn (simdPathsOfThisCpu()), simdPathName)

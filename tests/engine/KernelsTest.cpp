@@ -196,12 +196,5 @@ TEST_P (KernelsTest, RangeSnapEqualsTheScalarSnap)
     }
 }
 
-std::vector<SimdSupport::Path> simdPathsOnly()
-{
-    auto paths = SimdSupport::pathsOfThisCpu();
-    paths.pop_back();   // the scalar code, which every path here is compared with
-    return paths;
-}
-
-INSTANTIATE_TEST_SUITE_P (Paths, KernelsTest, ::testing::ValuesIn (simdPathsOnly()), simdPathName);
+OSTREL_ON_EVERY_SIMD_PATH_BUT_SCALAR (KernelsTest);
 } // namespace
