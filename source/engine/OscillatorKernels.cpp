@@ -110,7 +110,13 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
 
     for (int j = 0; j < numSamples; ++j)
     {
-        V contribution[numVectors];
+        // Lane k of every group summed first (from zero, as a fresh sum starts), eight per sample;
+        // each vector's contribution is added as soon as it is known, which keeps few registers live.
+        constexpr int parts = N > lanesPerGroup ? 1 : lanesPerGroup / N;
+        V part[parts];
+
+        for (int k = 0; k < parts; ++k)
+            part[k] = hn::Zero (d);
 
         for (int v = 0; v < numVectors; ++v)
         {
@@ -120,7 +126,8 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
             V a, slope;
             readPairs (d, pairs, at, a, slope);
             const V value = hn::Add (hn::Mul (slope, frac), a);
-            contribution[v] = hn::Mul (value, gain[v]);
+            // Vector v holds lanes [v N, v N + N): part v % parts of group v / parts.
+            part[v % parts] = hn::Add (part[v % parts], hn::Mul (value, gain[v]));
 
             const V advanced = hn::Add (position[v], increment[v]);
 
@@ -132,27 +139,18 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
                 position[v] = hn::Sub (advanced, hn::Mul (hn::Floor (hn::Mul (advanced, inverseLength)), tableLength));
         }
 
-        // Lane k of every group summed first (from zero, as a fresh sum starts), eight per sample.
         float* sample = sums + j * lanesPerGroup;
 
         if constexpr (N > lanesPerGroup)
         {
+            // Both groups in one vector: its halves are the two groups.
             const hn::Half<decltype (d)> dh;
-            hn::Store (hn::Add (hn::Add (hn::Zero (dh), hn::LowerHalf (dh, contribution[0])), hn::UpperHalf (dh, contribution[0])), dh, sample);
+            hn::Store (hn::Add (hn::Add (hn::Zero (dh), hn::LowerHalf (dh, part[0])), hn::UpperHalf (dh, part[0])), dh, sample);
         }
         else
         {
-            constexpr int perGroup = lanesPerGroup / N;
-
-            for (int k = 0; k < perGroup; ++k)
-            {
-                V sum = hn::Zero (d);
-
-                for (int g = 0; g < numGroups; ++g)
-                    sum = hn::Add (sum, contribution[g * perGroup + k]);
-
-                hn::Store (sum, d, sample + k * N);
-            }
+            for (int k = 0; k < parts; ++k)
+                hn::Store (part[k], d, sample + k * N);
         }
     }
 
