@@ -224,7 +224,11 @@ int notesToHertzLanes (const float* notes, float* hertz, int count)
         // The scalar form's clamp, NaN passing through.
         x = hn::IfThenElse (hn::Lt (x, lowest), lowest, x);
         x = hn::IfThenElse (hn::Gt (x, highest), highest, x);
-        const VD n = hn::Round (x);
+        // The nearest whole number, ties to even as nearbyint rounds: adding 2^52 + 2^51 leaves no
+        // bits for the fraction. Two additions, where Highway's Round and its conversion to
+        // integers take many instructions on CPUs without SSE4.1 or AVX-512.
+        const VD magic = hn::Set (dd, 6755399441055744.0);
+        const VD n = hn::Sub (hn::Add (x, magic), magic);
         const VD y = hn::Mul (hn::Sub (x, n), hn::Set (dd, ln2));
 
         // expNearZero, a vector at a time.
@@ -237,7 +241,9 @@ int notesToHertzLanes (const float* notes, float* hertz, int count)
         const VD p = hn::Add (hn::Add (q0, hn::Mul (q1, y4)), hn::Mul (hn::Add (q2, hn::Mul (q3, y4)), y8));
 
         const VD whole = hn::IfThenElseZero (hn::Eq (n, n), n);   // NaN -> 0, as the scalar form
-        const auto exponent = hn::Add (hn::ConvertTo (di, whole), hn::Set (di, 1023));
+        // The same sum holds the whole number's two's complement in its low bits.
+        const auto integer = hn::Sub (hn::BitCast (di, hn::Add (whole, magic)), hn::BitCast (di, magic));
+        const auto exponent = hn::Add (integer, hn::Set (di, 1023));
         const VD scale = hn::BitCast (dd, hn::ShiftLeft<52> (exponent));
         hn::StoreU (hn::DemoteTo (df, hn::Mul (hn::Set (dd, 440.0), hn::Mul (p, scale))), df, hertz + i);
     }

@@ -106,8 +106,9 @@ TEST_P (KernelsTest, PitchPowersEqualTheScalarPowers)
     for (float n = -200.0f; n <= 300.0f; n += 0.37f)
         notes.push_back (n);
 
-    // Far outside the audible range, and the values that must pass through unharmed.
-    for (float n : { -20000.0f, 20000.0f, 69.0f, 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+    // Halfway between whole octaves (the power's rounding ties), far outside the audible range, and
+    // the values that must pass through unharmed.
+    for (float n : { 63.0f, 75.0f, 87.0f, 51.0f, 68.9f, -20000.0f, 20000.0f, 69.0f, 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
                      std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
         notes.push_back (n);
 
