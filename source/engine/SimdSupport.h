@@ -6,8 +6,8 @@
 /** The one choice of SIMD path that every kernel of the engine follows (the oscillator read, the
     pitch powers, the target conversion and the ladder filter). The kernels are written once on
     Highway and compiled for every instruction set it targets here (SSSE3, SSE4, AVX2 and AVX-512 on
-    x86, NEON on 64-bit ARM, and its portable 128-bit baseline); the best the CPU runs is chosen when
-    first used. A lower path can be chosen for measuring or comparing the paths, down to the plain
+    x86, NEON on 64-bit ARM); the best the CPU runs is chosen when first used, and a CPU with none of
+    them runs the scalar code. The lowest of them is the baseline. A lower path can be chosen for measuring or comparing the paths, down to the plain
     scalar code the kernels are checked against. Every path of a kernel gives each lane exactly what
     the scalar code gives. No JUCE here, so the kernels build for any CPU on their own. Any thread;
     the choice is read with one relaxed load. */
@@ -17,10 +17,11 @@ namespace SimdSupport
 using Path = std::int64_t;
 constexpr Path scalar = 0;
 
-/** The paths this CPU runs, best first, the portable baseline and then scalar last. */
+/** The paths this CPU runs, best first, down to the baseline, and then scalar last. */
 std::vector<Path> pathsOfThisCpu();
 
-/** The best path this CPU runs, and the baseline every CPU of this architecture runs. */
+/** The best path this CPU runs, and the lowest SIMD path it runs (SSSE3 on x86-64 machines of
+    the last fifteen years, NEON on 64-bit ARM); 0 (scalar) for both on a CPU with neither. */
 Path bestPath() noexcept;
 Path baselinePath() noexcept;
 
