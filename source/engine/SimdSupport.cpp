@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 
 // With OSTREL_SIMD_STATIC_ONLY (the cross-compiled ARM build of the kernels) only the compiler's
 // baseline target exists, so nothing needs Highway's run-time library.
@@ -109,15 +110,77 @@ const char* nameOf (Path path) noexcept
     if (path == scalar)
         return "scalar";
 
-    // Highway's own names, lower case ("avx2", "avx3", "emu128", "neon"...): test names and labels.
-    static thread_local char name[32];
-    const char* highway = hwy::TargetName (path);
-    size_t i = 0;
+    // Highway's own names, lower case ("avx2", "avx3", "neon"...): test names and labels. One
+    // buffer per target, made once, so names stay valid and distinct.
+    struct Names
+    {
+        Names()
+        {
+            for (int bit = 0; bit < 64; ++bit)
+            {
+                const char* highway = hwy::TargetName ((int64_t) ((uint64_t) 1 << bit));
+                size_t i = 0;
 
-    for (; highway[i] != 0 && i + 1 < sizeof (name); ++i)
-        name[i] = (char) std::tolower ((unsigned char) highway[i]);
+                for (; highway[i] != 0 && i + 1 < sizeof (text[bit]); ++i)
+                    text[bit][i] = (char) std::tolower ((unsigned char) highway[i]);
 
-    name[i] = 0;
-    return name;
+                text[bit][i] = 0;
+            }
+        }
+
+        char text[64][24] {};
+    };
+
+    static const Names names;
+    const auto bit = highestBit (path);
+    int index = 0;
+
+    while (index < 63 && ((uint64_t) 1 << index) != (uint64_t) bit)
+        ++index;
+
+    return names.text[index];
 }
+
+Path pathNamed (const char* name) noexcept
+{
+    if (name == nullptr)
+        return -1;
+
+    auto is = [name] (const char* word)
+    {
+        size_t i = 0;
+
+        for (; name[i] != 0 && word[i] != 0; ++i)
+            if (std::tolower ((unsigned char) name[i]) != word[i])
+                return false;
+
+        return name[i] == 0 && word[i] == 0;
+    };
+
+    if (is ("best"))      return bestPath();
+    if (is ("baseline"))  return baselinePath();
+    if (is ("scalar"))    return scalar;
+
+    for (int64_t remaining = runnableTargets(); remaining != 0; remaining &= remaining - 1)
+    {
+        const auto bit = highestBit (remaining);
+
+        if (is (nameOf (bit)))
+            return bit;
+    }
+
+    return -1;
+}
+
+namespace
+{
+// OSTREL_SIMD_PATH, applied before anything renders.
+[[maybe_unused]] const bool pathFromEnvironment = []
+{
+    if (const auto path = pathNamed (std::getenv ("OSTREL_SIMD_PATH")); path >= 0)
+        limitPath (path);
+
+    return true;
+}();
+} // namespace
 } // namespace SimdSupport

@@ -39,4 +39,11 @@ void limitPath (Path path) noexcept;
 void restoreBestPath() noexcept;
 
 const char* nameOf (Path path) noexcept;
+
+/** The path a name stands for: "best", "baseline", "scalar" or a path's own name ("avx2", "neon",
+    as nameOf gives it, any case); -1 for a name of no path this CPU runs. The environment variable
+    OSTREL_SIMD_PATH, read once when the program starts, limits every kernel to the path it names,
+    so that any program of the product (the renderer, a host with the plug-in) can be measured or
+    checked on the baseline or the scalar code. */
+Path pathNamed (const char* name) noexcept;
 } // namespace SimdSupport

@@ -198,4 +198,36 @@ TEST_P (KernelsTest, RangeSnapEqualsTheScalarSnap)
 }
 
 OSTREL_ON_EVERY_SIMD_PATH_BUT_SCALAR (KernelsTest);
+
+TEST (SimdPathNames, NameEveryPathOfThisCpuAndNothingElse)
+{
+    const auto paths = SimdSupport::pathsOfThisCpu();
+    ASSERT_GE (paths.size(), 1u);
+    EXPECT_EQ (paths.back(), SimdSupport::scalar);
+
+    for (auto path : paths)
+        EXPECT_EQ (SimdSupport::pathNamed (SimdSupport::nameOf (path)), path) << SimdSupport::nameOf (path);
+
+    struct Case { const char* name; SimdSupport::Path expected; };
+    const Case cases[] = {
+        { "best", SimdSupport::bestPath() },
+        { "BASELINE", SimdSupport::baselinePath() },
+        { "Scalar", SimdSupport::scalar },
+        { "", -1 },
+        { "avx", -1 },          // a prefix of a path's name is no name
+        { "avx22", -1 },
+        { "quantum", -1 },
+        { nullptr, -1 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (SimdSupport::pathNamed (c.name), c.expected) << (c.name != nullptr ? c.name : "null");
+
+    // The baseline is the lowest SIMD path: the last before scalar.
+    if (paths.size() > 1)
+    {
+        EXPECT_EQ (SimdSupport::baselinePath(), paths[paths.size() - 2]);
+        EXPECT_EQ (SimdSupport::bestPath(), paths.front());
+    }
+}
 } // namespace
