@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -77,13 +78,21 @@ void renderOneSecond (benchmark::State& state, SimdSupport::Path path)
         }
     }
 
-    SimdSupport::limitPath (SimdSupport::Path::avx2);
+    SimdSupport::restoreBestPath();
     reportCounters (state, (double) state.iterations() * sampleRate * numSlots * oscillatorsPerSlot);
 }
 
-void BM_Oscillators1024_Best (benchmark::State& state)     { renderOneSecond (state, SimdSupport::Path::avx2); }
-void BM_Oscillators1024_Baseline (benchmark::State& state) { renderOneSecond (state, SimdSupport::Path::sse2); }
-void BM_Oscillators1024_Scalar (benchmark::State& state)   { renderOneSecond (state, SimdSupport::Path::scalar); }
+// One benchmark per path this CPU runs, named after it (Oscillators1024/avx3, .../emu128 for the
+// portable baseline, .../scalar), registered before the benchmarks run.
+const bool pathsRegistered = []
+{
+    for (auto path : SimdSupport::pathsOfThisCpu())
+        benchmark::RegisterBenchmark ((std::string ("BM_Oscillators1024/") + SimdSupport::nameOf (path)).c_str(),
+                                      [path] (benchmark::State& state) { renderOneSecond (state, path); })
+            ->Unit (benchmark::kMillisecond);
+
+    return true;
+}();
 
 // For comparison: the same work read one sample at a time, increment recomputed per sample.
 void BM_Oscillators1024_PerSampleReference (benchmark::State& state)
@@ -114,7 +123,4 @@ void BM_Oscillators1024_PerSampleReference (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_Oscillators1024_Best)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_Oscillators1024_Baseline)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_Oscillators1024_Scalar)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_Oscillators1024_PerSampleReference)->Unit (benchmark::kMillisecond);

@@ -33,6 +33,10 @@ public:
     /** True from noteOn() until the release has reached silence (or reset()). */
     bool isActive() const noexcept                    { return state != State::idle; }
 
+    /** True while every next sample is the same value (sustain or silence) until a note event or
+        new parameters: stepping through samples then changes nothing. */
+    bool isHolding() const noexcept                   { return state == State::sustain || state == State::idle; }
+
     void setSampleRate (double newSampleRate) noexcept
     {
         jassert (newSampleRate > 0.0);

@@ -27,6 +27,10 @@ void ModulationStore::addTarget (juce::RangedAudioParameter* parameter)
 {
     jassert (parameter != nullptr && indexOf (parameter) < 0);
     targets.push_back (parameter);
+    floatTargets.push_back (dynamic_cast<juce::AudioParameterFloat*> (parameter));
+    lastReal.push_back (0.0f);
+    basesRead = false;
+    amountsRead = false;
     amounts.push_back (std::make_unique<Amounts>());
 
     for (auto& amount : *amounts.back())
@@ -63,6 +67,8 @@ float ModulationStore::getAmount (const juce::RangedAudioParameter* target, int 
 void ModulationStore::setAmount (int targetIndex, int source, float amount) noexcept
 {
     (*amounts[(size_t) targetIndex])[(size_t) source].store (amount, std::memory_order_relaxed);
+    // After the amount: a reader that sees the new count sees the new amount too.
+    amountChanges.fetch_add (1, std::memory_order_release);
 }
 
 float ModulationStore::getAmount (int targetIndex, int source) const noexcept
@@ -72,15 +78,46 @@ float ModulationStore::getAmount (int targetIndex, int source) const noexcept
 
 void ModulationStore::readBases() noexcept
 {
+    // A float parameter's normalised value costs a power for a skewed range: converted again only
+    // when its real value moved.
     for (size_t i = 0; i < targets.size(); ++i)
+    {
+        if (auto* p = floatTargets[i])
+        {
+            const auto real = p->get();
+
+            if (real == lastReal[i] && basesRead)
+                continue;
+
+            lastReal[i] = real;
+        }
+
         bases[i] = targets[i]->getValue();
+    }
+
+    basesRead = true;
 }
 
 void ModulationStore::readAmounts() noexcept
 {
+    // Amounts change rarely (a user turning a knob): nothing to copy while none has.
+    const auto changes = amountChanges.load (std::memory_order_acquire);
+
+    if (changes == amountChangesRead && amountsRead)
+        return;
+
+    amountChangesRead = changes;
+    amountsRead = true;
     const auto numTargets = targets.size();
+    std::array<bool, numSources> any {};
 
     for (size_t t = 0; t < numTargets; ++t)
         for (size_t s = 0; s < (size_t) numSources; ++s)
-            amountsBySource[s * numTargets + t] = (*amounts[t])[s].load (std::memory_order_relaxed);
+        {
+            const auto amount = (*amounts[t])[s].load (std::memory_order_relaxed);
+            amountsBySource[s * numTargets + t] = amount;
+            any[s] = any[s] || amount != 0.0f;
+        }
+
+    routed = any;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 /** The modulation amounts of every (target, source) pair, and the per-sub-block copies of them and
@@ -64,13 +65,23 @@ public:
     const float* getBases() const noexcept             { return bases.data(); }
     const float* getAmountsBySource() const noexcept   { return amountsBySource.data(); }
 
+    /** Whether the last readAmounts() found any target that source s moves: voices skip the others. */
+    bool isRouted (int source) const noexcept          { return routed[(size_t) source]; }
+
 private:
     using Amounts = std::array<std::atomic<float>, numSources>;
 
     std::vector<juce::RangedAudioParameter*> targets;
     std::vector<std::unique_ptr<Amounts>> amounts;   // one block per target: addresses never move
+    std::vector<juce::AudioParameterFloat*> floatTargets;   // null for the other kinds
     std::vector<float> bases;             // audio thread
+    std::vector<float> lastReal;          // audio thread: the float targets' real values behind bases
+    bool basesRead = false;               // audio thread
     std::vector<float> amountsBySource;   // audio thread
+    std::array<bool, numSources> routed {};   // audio thread
+    std::atomic<std::uint32_t> amountChanges { 0 };   // counts setAmount calls
+    std::uint32_t amountChangesRead = 0;      // audio thread: the count behind the copies
+    bool amountsRead = false;                 // audio thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationStore)
 };

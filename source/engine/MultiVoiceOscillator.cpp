@@ -1,5 +1,7 @@
 #include "engine/MultiVoiceOscillator.h"
 
+static_assert (OscillatorKernels::tableSize == WaveTableSet::tableSize, "the kernels read the tables' own length");
+
 void MultiVoiceOscillator::setLibrary (const WaveLibrary* library) noexcept
 {
     for (auto& osc : oscillators)
@@ -90,7 +92,7 @@ void MultiVoiceOscillator::process (float* left, float* right, int numSamples) n
         lanes.tableOffset[lane] = osc.currentBand * WaveTableSet::stride;
     }
 
-    OscillatorKernels::render (*sharedTables, lanes, numGroups, left, right, numSamples);
+    OscillatorKernels::render (sharedTables->allBandPairs(), lanes, numGroups, left, right, numSamples);
 
     for (int i = 0; i < used; ++i)
         oscillators[(size_t) i].readPosition = lanes.position[laneFor (i)];

@@ -1,242 +1,26 @@
 #include "engine/OscillatorKernels.h"
 #include "engine/SimdSupport.h"
-#include "engine/WaveTableSet.h"
 
 #include <cmath>
 #include <cstring>
 
-// This file is compiled with -ffp-contract=off: a fused multiply-add would round differently from
-// the scalar read, and every lane must compute exactly what one oscillator computes on its own.
+// Compiled once for every Highway target (foreach_target re-includes this file), and with
+// -ffp-contract=off: a fused multiply-add would round differently from the scalar read, and every
+// lane must compute exactly what one oscillator computes on its own.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/OscillatorKernels.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+#include "engine/KernelHelpers-inl.h"
 
-namespace OscillatorKernels
+#ifndef OSTREL_OSCILLATOR_KERNELS_SHARED
+#define OSTREL_OSCILLATOR_KERNELS_SHARED
+namespace OscillatorKernels::shared
 {
-namespace
-{
-constexpr float tableSize = (float) WaveTableSet::tableSize;
-constexpr float inverseTableSize = 1.0f / tableSize;
+constexpr float size = (float) tableSize;
+constexpr float inverseSize = 1.0f / size;
 constexpr int maxSamplesPerCall = 64;
 
-void renderScalar (const WaveTableSet& set, Lanes& lanes, int numGroups,
-                                    float* left, float* right, int numSamples) noexcept
-{
-    const float* tables = set.allBands();
-    for (int lane = 0; lane < numGroups * lanesPerGroup; ++lane)
-    {
-        auto* out = (lane % lanesPerGroup) < 4 ? left : right;
-        const float* table = tables + lanes.tableOffset[lane];
-        float position = lanes.position[lane];
-        const float increment = lanes.increment[lane];
-        const float gain = lanes.gain[lane];
-
-        for (int j = 0; j < numSamples; ++j)
-        {
-            const auto idx = (int) position;
-            const float a = table[idx];
-            const float value = (table[idx + 1] - a) * (position - (float) idx) + a;
-            out[j] += value * gain;
-            position += increment;
-            position -= std::floor (position * inverseTableSize) * tableSize;
-        }
-
-        lanes.position[lane] = position;
-    }
-}
-
-/** True when no lane advances by a whole table or more per sample, so one conditional subtract
-    wraps exactly as repeated subtraction does. */
-[[maybe_unused]] bool hasSmallSteps (const Lanes& lanes, int numGroups) noexcept
-{
-    for (int lane = 0; lane < numGroups * lanesPerGroup; ++lane)
-        if (! (lanes.increment[lane] < tableSize))
-            return false;
-
-    return true;
-}
-
-#if OSTREL_X86
-// Four lanes per SSE register: [L L R R] for every half group.
-void renderSse2 (const WaveTableSet& set, Lanes& lanes, int numGroups,
-                 float* left, float* right, int numSamples) noexcept
-{
-    const float* tables = set.allBands();
-    const int numVectors = numGroups * 2;
-    __m128 position[maxLanes / 4], increment[maxLanes / 4], gain[maxLanes / 4];
-    __m128i offset[maxLanes / 4];
-
-    // Lane order within a group is [L0 L1 L2 L3 R0 R1 R2 R3]; regroup as [L0 L1 R0 R1] [L2 L3 R2 R3].
-    auto regroup = [] (const float* g) { return _mm_set_ps (g[5], g[4], g[1], g[0]); };
-    auto regroupHigh = [] (const float* g) { return _mm_set_ps (g[7], g[6], g[3], g[2]); };
-
-    for (int g = 0; g < numGroups; ++g)
-    {
-        const int base = g * lanesPerGroup;
-        position[2 * g]      = regroup (lanes.position + base);
-        position[2 * g + 1]  = regroupHigh (lanes.position + base);
-        increment[2 * g]     = regroup (lanes.increment + base);
-        increment[2 * g + 1] = regroupHigh (lanes.increment + base);
-        gain[2 * g]          = regroup (lanes.gain + base);
-        gain[2 * g + 1]      = regroupHigh (lanes.gain + base);
-        const auto* o = lanes.tableOffset + base;
-        offset[2 * g]        = _mm_set_epi32 (o[5], o[4], o[1], o[0]);
-        offset[2 * g + 1]    = _mm_set_epi32 (o[7], o[6], o[3], o[2]);
-    }
-
-    const __m128 size = _mm_set1_ps (tableSize);
-    const __m128 inverseSize = _mm_set1_ps (inverseTableSize);
-    const bool smallSteps = hasSmallSteps (lanes, numGroups);
-
-    for (int j = 0; j < numSamples; ++j)
-    {
-        __m128 sum = _mm_setzero_ps();
-
-        for (int v = 0; v < numVectors; ++v)
-        {
-            const __m128i idx = _mm_cvttps_epi32 (position[v]);
-            const __m128 frac = _mm_sub_ps (position[v], _mm_cvtepi32_ps (idx));
-            alignas (16) std::int32_t at[4];
-            _mm_store_si128 (reinterpret_cast<__m128i*> (at), _mm_add_epi32 (idx, offset[v]));
-            const __m128 a = _mm_set_ps (tables[at[3]], tables[at[2]], tables[at[1]], tables[at[0]]);
-            const __m128 b = _mm_set_ps (tables[at[3] + 1], tables[at[2] + 1], tables[at[1] + 1], tables[at[0] + 1]);
-            const __m128 value = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (b, a), frac), a);
-            sum = _mm_add_ps (sum, _mm_mul_ps (value, gain[v]));
-
-            const __m128 advanced = _mm_add_ps (position[v], increment[v]);
-
-            if (smallSteps)
-            {
-                position[v] = _mm_sub_ps (advanced, _mm_and_ps (_mm_cmpge_ps (advanced, size), size));
-            }
-            else
-            {
-                // Positions stay non-negative, so truncation is the floor.
-                const __m128 turns = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_mul_ps (advanced, inverseSize)));
-                position[v] = _mm_sub_ps (advanced, _mm_mul_ps (turns, size));
-            }
-        }
-
-        const __m128 pairs = _mm_add_ps (sum, _mm_shuffle_ps (sum, sum, _MM_SHUFFLE (2, 3, 0, 1)));
-        left[j] += _mm_cvtss_f32 (pairs);
-        right[j] += _mm_cvtss_f32 (_mm_movehl_ps (pairs, pairs));
-    }
-
-    for (int g = 0; g < numGroups; ++g)
-    {
-        alignas (16) float lo[4], hi[4];
-        _mm_store_ps (lo, position[2 * g]);
-        _mm_store_ps (hi, position[2 * g + 1]);
-        float* p = lanes.position + g * lanesPerGroup;
-        p[0] = lo[0]; p[1] = lo[1]; p[4] = lo[2]; p[5] = lo[3];
-        p[2] = hi[0]; p[3] = hi[1]; p[6] = hi[2]; p[7] = hi[3];
-    }
-}
-
-template <int count, bool smallSteps>
-__attribute__ ((target ("avx2")))
-void renderAvx2Groups (const float* pairData, Lanes& lanes, float* left, float* right, int numSamples) noexcept
-{
-    __m256 position[count], increment[count], gain[count];
-    __m256i offset[count];
-
-    for (int g = 0; g < count; ++g)
-    {
-        position[g] = _mm256_load_ps (lanes.position + g * lanesPerGroup);
-        increment[g] = _mm256_load_ps (lanes.increment + g * lanesPerGroup);
-        gain[g] = _mm256_load_ps (lanes.gain + g * lanesPerGroup);
-        offset[g] = _mm256_load_si256 (reinterpret_cast<const __m256i*> (lanes.tableOffset + g * lanesPerGroup));
-    }
-
-    const __m256 size = _mm256_set1_ps (tableSize);
-    const __m256 inverseSize = _mm256_set1_ps (inverseTableSize);
-    __m256 sums[maxSamplesPerCall];
-
-    // Pair offsets are lane offsets too: pair i sits at double i of the pair data.
-    const double* pairs = reinterpret_cast<const double*> (pairData);
-
-    for (int j = 0; j < numSamples; ++j)
-    {
-        __m256 sum = _mm256_setzero_ps();
-
-        for (int g = 0; g < count; ++g)
-        {
-            const __m256i idx = _mm256_cvttps_epi32 (position[g]);
-            const __m256 frac = _mm256_sub_ps (position[g], _mm256_cvtepi32_ps (idx));
-            const __m256i at = _mm256_add_epi32 (idx, offset[g]);
-
-            // Eight (sample, slope) pairs, one 64-bit load each: plain loads beat the AVX2 gather
-            // here (8% on the AMD cores this runs on). Then split the pairs and put the lanes back
-            // in order.
-            alignas (32) int where[lanesPerGroup];
-            _mm256_store_si256 (reinterpret_cast<__m256i*> (where), at);
-            const __m128d p0 = _mm_loadh_pd (_mm_load_sd (pairs + where[0]), pairs + where[1]);
-            const __m128d p1 = _mm_loadh_pd (_mm_load_sd (pairs + where[2]), pairs + where[3]);
-            const __m128d p2 = _mm_loadh_pd (_mm_load_sd (pairs + where[4]), pairs + where[5]);
-            const __m128d p3 = _mm_loadh_pd (_mm_load_sd (pairs + where[6]), pairs + where[7]);
-            const __m256 low = _mm256_castpd_ps (_mm256_insertf128_pd (_mm256_castpd128_pd256 (p0), p1, 1));
-            const __m256 high = _mm256_castpd_ps (_mm256_insertf128_pd (_mm256_castpd128_pd256 (p2), p3, 1));
-            const __m256 a = _mm256_castpd_ps (_mm256_permute4x64_pd (_mm256_castps_pd (_mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0))), _MM_SHUFFLE (3, 1, 2, 0)));
-            const __m256 slope = _mm256_castpd_ps (_mm256_permute4x64_pd (_mm256_castps_pd (_mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1))), _MM_SHUFFLE (3, 1, 2, 0)));
-            const __m256 value = _mm256_add_ps (_mm256_mul_ps (slope, frac), a);
-            sum = _mm256_add_ps (sum, _mm256_mul_ps (value, gain[g]));
-
-            const __m256 advanced = _mm256_add_ps (position[g], increment[g]);
-
-            if constexpr (smallSteps)
-            {
-                // Every increment is below one table: at most one wrap, a compare and a subtract.
-                const __m256 wrap = _mm256_and_ps (_mm256_cmp_ps (advanced, size, _CMP_GE_OQ), size);
-                position[g] = _mm256_sub_ps (advanced, wrap);
-            }
-            else
-            {
-                const __m256 turns = _mm256_floor_ps (_mm256_mul_ps (advanced, inverseSize));
-                position[g] = _mm256_sub_ps (advanced, _mm256_mul_ps (turns, size));
-            }
-        }
-
-        sums[j] = sum;
-    }
-
-    // Each sum is [L L L L | R R R R]; reduce eight samples at a time with a transposing add tree.
-    int j = 0;
-
-    for (; j + 8 <= numSamples; j += 8)
-    {
-        const __m256 first = _mm256_hadd_ps (_mm256_hadd_ps (sums[j], sums[j + 1]), _mm256_hadd_ps (sums[j + 2], sums[j + 3]));
-        const __m256 second = _mm256_hadd_ps (_mm256_hadd_ps (sums[j + 4], sums[j + 5]), _mm256_hadd_ps (sums[j + 6], sums[j + 7]));
-        _mm_storeu_ps (left + j, _mm_add_ps (_mm_loadu_ps (left + j), _mm256_castps256_ps128 (first)));
-        _mm_storeu_ps (left + j + 4, _mm_add_ps (_mm_loadu_ps (left + j + 4), _mm256_castps256_ps128 (second)));
-        _mm_storeu_ps (right + j, _mm_add_ps (_mm_loadu_ps (right + j), _mm256_extractf128_ps (first, 1)));
-        _mm_storeu_ps (right + j + 4, _mm_add_ps (_mm_loadu_ps (right + j + 4), _mm256_extractf128_ps (second, 1)));
-    }
-
-    for (; j < numSamples; ++j)
-    {
-        const __m256 pairSums = _mm256_hadd_ps (sums[j], sums[j]);
-        const __m256 totals = _mm256_hadd_ps (pairSums, pairSums);
-        left[j] += _mm256_cvtss_f32 (totals);
-        right[j] += _mm_cvtss_f32 (_mm256_extractf128_ps (totals, 1));
-    }
-
-    for (int g = 0; g < count; ++g)
-        _mm256_store_ps (lanes.position + g * lanesPerGroup, position[g]);
-}
-
-void renderAvx2 (const WaveTableSet& set, Lanes& lanes, int numGroups,
-                 float* left, float* right, int numSamples) noexcept
-{
-    const float* tables = set.allBandPairs();
-    const bool smallSteps = hasSmallSteps (lanes, numGroups);
-
-    if (numGroups == 1)
-        smallSteps ? renderAvx2Groups<1, true> (tables, lanes, left, right, numSamples)
-                   : renderAvx2Groups<1, false> (tables, lanes, left, right, numSamples);
-    else
-        smallSteps ? renderAvx2Groups<2, true> (tables, lanes, left, right, numSamples)
-                   : renderAvx2Groups<2, false> (tables, lanes, left, right, numSamples);
-}
-#endif
-
-//==============================================================================
 // 2^x as 2^n * e^(f ln 2), n the nearest integer, |f| <= 1/2: a degree-13 Taylor polynomial is
 // accurate to about one double ulp there, far below the float the result is stored as. It is
 // evaluated in Estrin's order (pairs, then pairs of pairs), which keeps the chain of dependent
@@ -248,7 +32,272 @@ constexpr double c[] = { 1.0, 1.0, 1.0 / 2.0, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0
 // Exponents kept where 2^n is a normal double, so 2^n can be built from its bits.
 constexpr double lowestExponent = -1022.0, highestExponent = 1023.0;
 
-/** e^y for |y| <= ln2 / 2. notesToHertzAvx2 does the same operations on four values at once. */
+/** True when no lane advances by a whole table or more per sample, so one conditional subtract
+    wraps exactly as repeated subtraction does. */
+inline bool hasSmallSteps (const Lanes& lanes, int numGroups) noexcept
+{
+    for (int lane = 0; lane < numGroups * lanesPerGroup; ++lane)
+        if (! (lanes.increment[lane] < size))
+            return false;
+
+    return true;
+}
+} // namespace OscillatorKernels::shared
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace OscillatorKernels::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+using namespace OscillatorKernels::shared;
+
+#if HWY_TARGET != HWY_SCALAR
+/** Each lane's (sample, slope) pair, one 64-bit load per lane: half the loads of reading the two
+    floats apart. Then the pairs are split, lanes in order. Four-lane vectors (SSSE3, SSE4, NEON)
+    build their pairs from plain loads, 30 % faster there than Highway's emulated gather; wider ones
+    gather. */
+template <class D>
+HWY_INLINE void readPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D>> at, hn::Vec<D>& a, hn::Vec<D>& slope) noexcept
+{
+    if constexpr (hn::MaxLanes (D()) == 4)
+    {
+        const hn::RebindToSigned<D> di;
+        const hn::Half<D> dh;
+        HWY_ALIGN std::int32_t where[4];
+        hn::Store (at, di, where);
+        const auto low = hn::Combine (d, hn::LoadU (dh, pairs + 2 * where[1]), hn::LoadU (dh, pairs + 2 * where[0]));
+        const auto high = hn::Combine (d, hn::LoadU (dh, pairs + 2 * where[3]), hn::LoadU (dh, pairs + 2 * where[2]));
+        a = hn::ConcatEven (d, high, low);
+        slope = hn::ConcatOdd (d, high, low);
+        return;
+    }
+
+    const hn::Repartition<std::uint64_t, D> du;
+    const hn::Repartition<std::int64_t, D> di64;
+    const hn::Half<hn::RebindToSigned<D>> dih;
+    // The gather loads the float pairs as 64-bit words; only x86's gather instructions read them.
+    const auto* pairBits = reinterpret_cast<const std::uint64_t*> (pairs);
+    const auto low = hn::BitCast (d, hn::GatherIndex (du, pairBits, hn::PromoteTo (di64, hn::LowerHalf (dih, at))));
+    const auto high = hn::BitCast (d, hn::GatherIndex (du, pairBits, hn::PromoteTo (di64, hn::UpperHalf (dih, at))));
+    a = hn::ConcatEven (d, high, low);
+    slope = hn::ConcatOdd (d, high, low);
+}
+
+template <int numGroups, bool smallSteps>
+HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, float* right, int numSamples) noexcept
+{
+    constexpr int numLanes = numGroups * lanesPerGroup;
+    const hn::CappedTag<float, numLanes> d;
+    const hn::RebindToSigned<decltype (d)> di;
+    using V = hn::Vec<decltype (d)>;
+    using VI = hn::Vec<decltype (di)>;
+    constexpr int N = (int) hn::MaxLanes (d);
+    constexpr int numVectors = numLanes / N;
+
+    V position[numVectors], increment[numVectors], gain[numVectors];
+    VI offset[numVectors];
+
+    for (int v = 0; v < numVectors; ++v)
+    {
+        position[v] = hn::LoadU (d, lanes.position + v * N);
+        increment[v] = hn::LoadU (d, lanes.increment + v * N);
+        gain[v] = hn::LoadU (d, lanes.gain + v * N);
+        offset[v] = hn::LoadU (di, lanes.tableOffset + v * N);
+    }
+
+    const V tableLength = hn::Set (d, size), inverseLength = hn::Set (d, inverseSize);
+    HWY_ALIGN float sums[maxSamplesPerCall * lanesPerGroup];
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        // Lane k of every group summed first (from zero, as a fresh sum starts), eight per sample;
+        // each vector's contribution is added as soon as it is known, which keeps few registers live.
+        constexpr int parts = N > lanesPerGroup ? 1 : lanesPerGroup / N;
+        V part[parts];
+
+        for (int k = 0; k < parts; ++k)
+            part[k] = hn::Zero (d);
+
+        for (int v = 0; v < numVectors; ++v)
+        {
+            const VI idx = KernelHelpers::HWY_NAMESPACE::truncateInRange (d, position[v]);
+            const V frac = hn::Sub (position[v], hn::ConvertTo (d, idx));
+            const VI at = hn::Add (idx, offset[v]);
+            V a, slope;
+            readPairs (d, pairs, at, a, slope);
+            const V value = hn::Add (hn::Mul (slope, frac), a);
+            // Vector v holds lanes [v N, v N + N): part v % parts of group v / parts.
+            part[v % parts] = hn::Add (part[v % parts], hn::Mul (value, gain[v]));
+
+            const V advanced = hn::Add (position[v], increment[v]);
+
+            if constexpr (smallSteps)
+                // The wrapped value computed beside the comparison, not after it: the position's
+                // chain from one sample to the next is the loop's critical path when few lanes run.
+                position[v] = hn::IfThenElse (hn::Ge (advanced, tableLength), hn::Sub (advanced, tableLength), advanced);
+            else
+                position[v] = hn::Sub (advanced, hn::Mul (hn::Floor (hn::Mul (advanced, inverseLength)), tableLength));
+        }
+
+        float* sample = sums + j * lanesPerGroup;
+
+        if constexpr (N > lanesPerGroup)
+        {
+            // Both groups in one vector: its halves are the two groups.
+            const hn::Half<decltype (d)> dh;
+            hn::Store (hn::Add (hn::Add (hn::Zero (dh), hn::LowerHalf (dh, part[0])), hn::UpperHalf (dh, part[0])), dh, sample);
+        }
+        else
+        {
+            for (int k = 0; k < parts; ++k)
+                hn::Store (part[k], d, sample + k * N);
+        }
+    }
+
+    // Each channel's four sums: (0 + 1) + (2 + 3), four samples at a time.
+    const hn::FixedTag<float, 4> d4;
+    int j = 0;
+
+    for (; j + 4 <= numSamples; j += 4)
+    {
+        hn::Vec<decltype (d4)> v0, v1, v2, v3, w0, w1, w2, w3;
+        hn::LoadInterleaved4 (d4, sums + j * lanesPerGroup, v0, v1, v2, v3);       // [L R L R] of samples j, j+1
+        hn::LoadInterleaved4 (d4, sums + (j + 2) * lanesPerGroup, w0, w1, w2, w3);
+        const auto first = hn::Add (hn::Add (v0, v1), hn::Add (v2, v3));
+        const auto second = hn::Add (hn::Add (w0, w1), hn::Add (w2, w3));
+        hn::StoreU (hn::Add (hn::LoadU (d4, left + j), hn::ConcatEven (d4, second, first)), d4, left + j);
+        hn::StoreU (hn::Add (hn::LoadU (d4, right + j), hn::ConcatOdd (d4, second, first)), d4, right + j);
+    }
+
+    for (; j < numSamples; ++j)
+    {
+        const float* s = sums + j * lanesPerGroup;
+        left[j] += (s[0] + s[1]) + (s[2] + s[3]);
+        right[j] += (s[4] + s[5]) + (s[6] + s[7]);
+    }
+
+    for (int v = 0; v < numVectors; ++v)
+        hn::StoreU (position[v], d, lanes.position + v * N);
+}
+
+#endif
+
+/** Returns false where Highway has only its one-lane fallback: the scalar read serves there. */
+bool renderLanes (const float* pairs, Lanes& lanes, int numGroups, float* left, float* right, int numSamples)
+{
+#if HWY_TARGET == HWY_SCALAR
+    (void) pairs; (void) lanes; (void) numGroups; (void) left; (void) right; (void) numSamples;
+    return false;
+#else
+    const bool small = hasSmallSteps (lanes, numGroups);
+
+    if (numGroups == 1)
+        small ? renderGroups<1, true> (pairs, lanes, left, right, numSamples)
+              : renderGroups<1, false> (pairs, lanes, left, right, numSamples);
+    else
+        small ? renderGroups<2, true> (pairs, lanes, left, right, numSamples)
+              : renderGroups<2, false> (pairs, lanes, left, right, numSamples);
+    return true;
+#endif
+}
+
+/** notesToHertz, a vector of doubles at a time; the tail is left to the scalar form. Returns how
+    many notes it did. */
+int notesToHertzLanes (const float* notes, float* hertz, int count)
+{
+#if HWY_TARGET == HWY_SCALAR
+    (void) notes; (void) hertz; (void) count;
+    return 0;
+#else
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<float, decltype (dd)> df;
+    const hn::RebindToSigned<decltype (dd)> di;
+    using VD = hn::Vec<decltype (dd)>;
+    const int N = (int) hn::Lanes (dd);
+    const VD lowest = hn::Set (dd, lowestExponent), highest = hn::Set (dd, highestExponent);
+    int i = 0;
+
+    for (; i + N <= count; i += N)
+    {
+        const auto semitones = hn::Sub (hn::LoadU (df, notes + i), hn::Set (df, 69.0f));
+        VD x = hn::Div (hn::PromoteTo (dd, semitones), hn::Set (dd, 12.0));
+        // The scalar form's clamp, NaN passing through.
+        x = hn::IfThenElse (hn::Lt (x, lowest), lowest, x);
+        x = hn::IfThenElse (hn::Gt (x, highest), highest, x);
+        // The nearest whole number, ties to even as nearbyint rounds: adding 2^52 + 2^51 leaves no
+        // bits for the fraction. Two additions, where Highway's Round and its conversion to
+        // integers take many instructions on CPUs without SSE4.1 or AVX-512.
+        const VD magic = hn::Set (dd, 6755399441055744.0);
+        const VD n = hn::Sub (hn::Add (x, magic), magic);
+        const VD y = hn::Mul (hn::Sub (x, n), hn::Set (dd, ln2));
+
+        // expNearZero, a vector at a time.
+        const VD y2 = hn::Mul (y, y), y4 = hn::Mul (y2, y2), y8 = hn::Mul (y4, y4);
+        auto pair = [&] (int k) HWY_ATTR { return hn::Add (hn::Set (dd, c[k]), hn::Mul (hn::Set (dd, c[k + 1]), y)); };
+        const VD q0 = hn::Add (pair (0), hn::Mul (pair (2), y2));
+        const VD q1 = hn::Add (pair (4), hn::Mul (pair (6), y2));
+        const VD q2 = hn::Add (pair (8), hn::Mul (pair (10), y2));
+        const VD q3 = pair (12);
+        const VD p = hn::Add (hn::Add (q0, hn::Mul (q1, y4)), hn::Mul (hn::Add (q2, hn::Mul (q3, y4)), y8));
+
+        const VD whole = hn::IfThenElseZero (hn::Eq (n, n), n);   // NaN -> 0, as the scalar form
+        // The same sum holds the whole number's two's complement in its low bits.
+        const auto integer = hn::Sub (hn::BitCast (di, hn::Add (whole, magic)), hn::BitCast (di, magic));
+        const auto exponent = hn::Add (integer, hn::Set (di, 1023));
+        const VD scale = hn::BitCast (dd, hn::ShiftLeft<52> (exponent));
+        hn::StoreU (hn::DemoteTo (df, hn::Mul (hn::Set (dd, 440.0), hn::Mul (p, scale))), df, hertz + i);
+    }
+
+    return i;
+#endif
+}
+} // namespace OscillatorKernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace OscillatorKernels
+{
+HWY_EXPORT (renderLanes);
+HWY_EXPORT (notesToHertzLanes);
+
+namespace
+{
+using namespace shared;
+
+/** The plain read every lane of every path equals. */
+void renderScalar (const float* pairs, Lanes& lanes, int numGroups,
+                   float* left, float* right, int numSamples) noexcept
+{
+    float sums[maxSamplesPerCall][lanesPerGroup] {};
+
+    for (int lane = 0; lane < numGroups * lanesPerGroup; ++lane)
+    {
+        const float* table = pairs + 2 * lanes.tableOffset[lane];
+        float position = lanes.position[lane];
+        const float increment = lanes.increment[lane];
+        const float gain = lanes.gain[lane];
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const auto idx = (int) position;
+            const float value = table[2 * idx + 1] * (position - (float) idx) + table[2 * idx];
+            sums[j][lane % lanesPerGroup] += value * gain;
+            position += increment;
+            position -= std::floor (position * inverseSize) * size;
+        }
+
+        lanes.position[lane] = position;
+    }
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const float* s = sums[j];
+        left[j] += (s[0] + s[1]) + (s[2] + s[3]);
+        right[j] += (s[4] + s[5]) + (s[6] + s[7]);
+    }
+}
+
+/** e^y for |y| <= ln2 / 2. notesToHertzLanes does the same operations a vector at a time. */
 double expNearZero (double y) noexcept
 {
     auto pair = [y] (int k) { return c[k] + c[k + 1] * y; };
@@ -274,92 +323,32 @@ float hertzOfNote (float note) noexcept
 {
     return (float) (440.0 * exp2Scalar ((double) (note - 69.0f) / 12.0));
 }
-
-#if OSTREL_X86
-__attribute__ ((target ("avx2")))
-void notesToHertzAvx2 (const float* notes, float* hertz, int count) noexcept
-{
-    const __m256d lowest = _mm256_set1_pd (lowestExponent), highest = _mm256_set1_pd (highestExponent);
-    // Adding 2^52 + 2^51 puts a whole number's two's complement in the low mantissa bits.
-    const __m256d magic = _mm256_set1_pd (6755399441055744.0);
-    int i = 0;
-
-    for (; i + 4 <= count; i += 4)
-    {
-        const __m128 semitones = _mm_sub_ps (_mm_loadu_ps (notes + i), _mm_set1_ps (69.0f));
-        __m256d x = _mm256_div_pd (_mm256_cvtps_pd (semitones), _mm256_set1_pd (12.0));
-        // The same clamp as the scalar form, NaN included: max/min return their second operand
-        // for NaN, so x goes second.
-        x = _mm256_min_pd (highest, _mm256_max_pd (lowest, x));
-        const __m256d n = _mm256_round_pd (x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-        const __m256d y = _mm256_mul_pd (_mm256_sub_pd (x, n), _mm256_set1_pd (ln2));
-        // expNearZero, four at a time.
-        const __m256d y2 = _mm256_mul_pd (y, y), y4 = _mm256_mul_pd (y2, y2), y8 = _mm256_mul_pd (y4, y4);
-        __m256d pairs[7];
-
-        for (int k = 0; k < 7; ++k)
-            pairs[k] = _mm256_add_pd (_mm256_set1_pd (c[2 * k]), _mm256_mul_pd (_mm256_set1_pd (c[2 * k + 1]), y));
-
-        const __m256d q0 = _mm256_add_pd (pairs[0], _mm256_mul_pd (pairs[1], y2));
-        const __m256d q1 = _mm256_add_pd (pairs[2], _mm256_mul_pd (pairs[3], y2));
-        const __m256d q2 = _mm256_add_pd (pairs[4], _mm256_mul_pd (pairs[5], y2));
-        const __m256d p = _mm256_add_pd (_mm256_add_pd (q0, _mm256_mul_pd (q1, y4)),
-                                         _mm256_mul_pd (_mm256_add_pd (q2, _mm256_mul_pd (pairs[6], y4)), y8));
-
-        const __m256d whole = _mm256_and_pd (n, _mm256_cmp_pd (n, n, _CMP_ORD_Q));   // NaN -> 0, as above
-        const __m256i integer = _mm256_sub_epi64 (_mm256_castpd_si256 (_mm256_add_pd (whole, magic)), _mm256_castpd_si256 (magic));
-        const __m256d scale = _mm256_castsi256_pd (_mm256_slli_epi64 (_mm256_add_epi64 (integer, _mm256_set1_epi64x (1023)), 52));
-        const __m256d result = _mm256_mul_pd (_mm256_set1_pd (440.0), _mm256_mul_pd (p, scale));
-        _mm_storeu_ps (hertz + i, _mm256_cvtpd_ps (result));
-    }
-
-    for (; i < count; ++i)
-        hertz[i] = hertzOfNote (notes[i]);
-}
-#endif
-
-using RenderFunction = void (*) (const WaveTableSet&, Lanes&, int, float*, float*, int) noexcept;
-
-RenderFunction chooseRenderer() noexcept
-{
-#if OSTREL_X86
-    switch (SimdSupport::activePath())
-    {
-        case SimdSupport::Path::avx2: return renderAvx2;
-        case SimdSupport::Path::sse2: return renderSse2;
-        case SimdSupport::Path::scalar: break;
-    }
-#endif
-    return renderScalar;
-}
 } // namespace
 
-void render (const WaveTableSet& tables, Lanes& lanes, int numGroups,
+void render (const float* bandPairs, Lanes& lanes, int numGroups,
              float* left, float* right, int numSamples) noexcept
 {
     if (numGroups <= 0 || numSamples <= 0)
         return;
 
-    const auto render = chooseRenderer();
     const int groups = numGroups > maxGroups ? maxGroups : numGroups;
+    const bool scalar = SimdSupport::useScalar();
 
     for (int start = 0; start < numSamples; start += maxSamplesPerCall)
-        render (tables, lanes, groups, left + start, right + start,
-                numSamples - start < maxSamplesPerCall ? numSamples - start : maxSamplesPerCall);
+    {
+        const int count = numSamples - start < maxSamplesPerCall ? numSamples - start : maxSamplesPerCall;
+
+        if (scalar || ! HWY_DYNAMIC_DISPATCH (renderLanes) (bandPairs, lanes, groups, left + start, right + start, count))
+            renderScalar (bandPairs, lanes, groups, left + start, right + start, count);
+    }
 }
 
 void notesToHertz (const float* notes, float* hertz, int count) noexcept
 {
-#if OSTREL_X86
-    if (SimdSupport::useAvx2())
-    {
-        notesToHertzAvx2 (notes, hertz, count);
-        return;
-    }
-#endif
+    int i = SimdSupport::useScalar() ? 0 : HWY_DYNAMIC_DISPATCH (notesToHertzLanes) (notes, hertz, count);
 
-    for (int i = 0; i < count; ++i)
+    for (; i < count; ++i)
         hertz[i] = hertzOfNote (notes[i]);
 }
-
 } // namespace OscillatorKernels
+#endif

@@ -1,60 +1,49 @@
 #pragma once
 
-#include <atomic>
-
-// What the engine's SIMD paths need to know about the machine: whether this is x86 (the AVX2 and
-// SSE2 paths exist only there) and which path every kernel takes.
-#if defined(__x86_64__) || defined(__i386__)
- #include <immintrin.h>
- #define OSTREL_X86 1
-#else
- #define OSTREL_X86 0
-#endif
+#include <cstdint>
+#include <vector>
 
 /** The one choice of SIMD path that every kernel of the engine follows (the oscillator read, the
-    pitch powers, the target conversion and the ladder filter): the best the CPU has, unless a
-    lower one has been chosen for measuring or comparing the paths. Every path of a kernel gives
-    the same results bit for bit. Any thread; the choice is read with one relaxed load. */
+    pitch powers, the target conversion and the ladder filter). The kernels are written once on
+    Highway and compiled for every instruction set it targets here (SSSE3, SSE4, AVX2 and AVX-512 on
+    x86, NEON on 64-bit ARM); the best the CPU runs is chosen when first used, and a CPU with none of
+    them runs the scalar code. The lowest of them is the baseline. A lower path can be chosen for measuring or comparing the paths, down to the plain
+    scalar code the kernels are checked against. Every path of a kernel gives each lane exactly what
+    the scalar code gives. No JUCE here, so the kernels build for any CPU on their own. Any thread;
+    the choice is read with one relaxed load. */
 namespace SimdSupport
 {
-/** In order of capability. A kernel without a path of a level uses the next lower one it has. */
-enum class Path { scalar = 0, sse2 = 1, avx2 = 2 };
+/** A Highway target (one of the HWY_* bits), or scalar for the plain per-lane code. */
+using Path = std::int64_t;
+constexpr Path scalar = 0;
 
-/** The best path this CPU runs (asked once). */
-inline Path bestPath() noexcept
-{
-#if OSTREL_X86
-    static const Path best = __builtin_cpu_supports ("avx2") ? Path::avx2 : Path::sse2;
-    return best;
-#else
-    return Path::scalar;
-#endif
-}
+/** The paths this CPU runs, best first, down to the baseline, and then scalar last. */
+std::vector<Path> pathsOfThisCpu();
 
-namespace detail
-{
-inline std::atomic<int> highestAllowed { (int) Path::avx2 };
-} // namespace detail
+/** The best path this CPU runs, and the lowest SIMD path it runs (SSSE3 on x86-64 machines of
+    the last fifteen years, NEON on 64-bit ARM); 0 (scalar) for both on a CPU with neither. */
+Path bestPath() noexcept;
+Path baselinePath() noexcept;
 
 /** The path the kernels take now. */
-inline Path activePath() noexcept
-{
-    const auto allowed = detail::highestAllowed.load (std::memory_order_relaxed);
-    const auto best = (int) bestPath();
-    return (Path) (allowed < best ? allowed : best);
-}
+Path activePath() noexcept;
 
-inline bool useAvx2() noexcept  { return activePath() == Path::avx2; }
+/** True while the kernels are limited to their plain scalar code. */
+bool useScalar() noexcept;
 
-/** Makes every kernel take at most this path (tests and benchmarks; never while audio renders
-    across a change they compare). Path::avx2 restores the best path. */
-inline void limitPath (Path highest) noexcept
-{
-    detail::highestAllowed.store ((int) highest, std::memory_order_relaxed);
-}
+/** Makes every kernel take this path (tests and benchmarks; never while audio renders across a
+    change they compare). A path this CPU does not run is ignored. */
+void limitPath (Path path) noexcept;
 
-inline const char* nameOf (Path path) noexcept
-{
-    return path == Path::avx2 ? "avx2" : (path == Path::sse2 ? "sse2" : "scalar");
-}
+/** Back to the best path. */
+void restoreBestPath() noexcept;
+
+const char* nameOf (Path path) noexcept;
+
+/** The path a name stands for: "best", "baseline", "scalar" or a path's own name ("avx2", "neon",
+    as nameOf gives it, any case); -1 for a name of no path this CPU runs. The environment variable
+    OSTREL_SIMD_PATH, read once when the program starts, limits every kernel to the path it names,
+    so that any program of the product (the renderer, a host with the plug-in) can be measured or
+    checked on the baseline or the scalar code. */
+Path pathNamed (const char* name) noexcept;
 } // namespace SimdSupport

@@ -291,6 +291,10 @@ void SynthVoice::evaluateTargets() noexcept
 
     for (size_t s = 0; s < sources.size(); ++s)
     {
+        // A source with no amounts adds only zeros: skipped (every source value is finite).
+        if (! modulation.isRouted ((int) s))
+            continue;
+
         const float source = sources[s].load (std::memory_order_relaxed);
         const float* amount = amounts + s * numTargets;
 
@@ -311,8 +315,11 @@ void SynthVoice::updateParamsBeforeRender (int numSamples) noexcept
     const auto& units = synth.getUnitSettings();
 
     // The modulation envelopes advance through the rest of the sub-block (the amplitude envelope
-    // runs per sample later), side by side so that one envelope's steps do not wait on another's.
-    for (int i = 1; i < numSamples; ++i)
+    // runs per sample later), side by side so that one envelope's steps do not wait on another's;
+    // envelopes that hold their value have nothing to step.
+    const bool holding = envelopes[1].isHolding() && envelopes[2].isHolding() && envelopes[3].isHolding();
+
+    for (int i = 1; i < numSamples && ! holding; ++i)
     {
         envelopes[1].getNextSample();
         envelopes[2].getNextSample();

@@ -1,49 +1,5 @@
 #include "engine/TargetRanges.h"
-#include "engine/SimdSupport.h"
-
-// Compiled with -ffp-contract=off: the pass must round exactly as JUCE's range arithmetic does.
-
-namespace
-{
-/** start + span * p, snapped to the interval's grid (none for 0), kept within [start, end]: the
-    arithmetic of NormalisableRange::convertFrom0to1 (after the skew) and snapToLegalValue. */
-void snapScalar (const float* start, const float* span, const float* end, const float* interval,
-                const float* proportion, float* real, size_t from, size_t count) noexcept
-{
-    for (size_t i = from; i < count; ++i)
-    {
-        auto value = start[i] + span[i] * proportion[i];
-
-        if (interval[i] > 0.0f)
-            value = start[i] + interval[i] * std::floor ((value - start[i]) / interval[i] + 0.5f);
-
-        real[i] = (value <= start[i] || end[i] <= start[i]) ? start[i] : (value >= end[i] ? end[i] : value);
-    }
-}
-
-#if OSTREL_X86
-__attribute__ ((target ("avx2")))
-void snapAvx2 (const float* start, const float* span, const float* end, const float* interval,
-               const float* proportion, float* real, size_t count) noexcept
-{
-    size_t i = 0;
-
-    for (; i + 8 <= count; i += 8)
-    {
-        const __m256 s = _mm256_loadu_ps (start + i), e = _mm256_loadu_ps (end + i), step = _mm256_loadu_ps (interval + i);
-        const __m256 value = _mm256_add_ps (s, _mm256_mul_ps (_mm256_loadu_ps (span + i), _mm256_loadu_ps (proportion + i)));
-        const __m256 steps = _mm256_floor_ps (_mm256_add_ps (_mm256_div_ps (_mm256_sub_ps (value, s), step), _mm256_set1_ps (0.5f)));
-        const __m256 snapped = _mm256_add_ps (s, _mm256_mul_ps (step, steps));
-        const __m256 v = _mm256_blendv_ps (value, snapped, _mm256_cmp_ps (step, _mm256_setzero_ps(), _CMP_GT_OQ));
-        const __m256 atStart = _mm256_or_ps (_mm256_cmp_ps (v, s, _CMP_LE_OQ), _mm256_cmp_ps (e, s, _CMP_LE_OQ));
-        const __m256 atEnd = _mm256_cmp_ps (v, e, _CMP_GE_OQ);
-        _mm256_storeu_ps (real + i, _mm256_blendv_ps (_mm256_blendv_ps (v, e, atEnd), s, atStart));
-    }
-
-    snapScalar (start, span, end, interval, proportion, real, i, count);
-}
-#endif
-} // namespace
+#include "engine/RangeKernel.h"
 
 void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>& targets)
 {
@@ -55,6 +11,7 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
     interval.assign (n, 0.0f);
     proportion.assign (n, 0.0f);
     lastNormalised.assign (n, -1.0f);
+    lastResults = nullptr;
     byParameter.assign (n, 0.0f);
 
     for (size_t i = 0; i < n; ++i)
@@ -90,7 +47,7 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
         }
 
         for (size_t k = 0; k < grid.size(); ++k)
-            snapScalar (&start[i], &span[i], &end[i], &interval[i], &grid[k], &ours[k], 0, 1);
+            RangeKernel::snapScalar (&start[i], &span[i], &end[i], &interval[i], &grid[k], &ours[k], 0, 1);
 
         if (ours != theirs)
             r.kind = Kind::byParameter;
@@ -100,11 +57,13 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
 void TargetRanges::reset() noexcept
 {
     std::fill (lastNormalised.begin(), lastNormalised.end(), -1.0f);
+    lastResults = nullptr;
 }
 
 void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
 {
     const auto n = ranges.size();
+    bool moved = false;
 
     for (size_t i = 0; i < n; ++i)
     {
@@ -113,6 +72,7 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
         if (v == lastNormalised[i])
             continue;
 
+        moved = true;
         lastNormalised[i] = v;
         const auto& r = ranges[i];
 
@@ -124,12 +84,12 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
             proportion[i] = v;
     }
 
-#if OSTREL_X86
-    if (SimdSupport::useAvx2())
-        snapAvx2 (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real, n);
-    else
-#endif
-        snapScalar (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real, 0, n);
+    // Nothing moved and the results are still where this pass would write them: they stand.
+    if (! moved && real == lastResults)
+        return;
+
+    lastResults = real;
+    RangeKernel::snap (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real, n);
 
     // Integers, switches and choices: their parameter's own conversion.
     for (size_t i = 0; i < n; ++i)

@@ -6,10 +6,10 @@
 /** The voice's 24 dB-per-octave ladder low-pass, for two channels.
 
     It computes exactly what juce::dsp::LadderFilter<float> computes in its LPF24 mode (the same
-    arithmetic in the same order, the same tanh table and 50 ms parameter smoothing), but renders
-    both channels in one inlined loop with the state in registers: the voice's filter is the most
-    expensive stage of the synthesiser after the oscillators. A test checks it sample for sample
-    against JUCE's filter. Audio thread after prepare(). */
+    arithmetic in the same order, the same tanh table and 50 ms parameter smoothing), with the
+    per-sample work in LadderKernel: the voice's filter is the most expensive stage of the
+    synthesiser after the oscillators. A test checks it sample for sample against JUCE's filter.
+    Audio thread after prepare(). */
 class VoiceLadderFilter
 {
 public:
@@ -36,19 +36,12 @@ public:
                                int numFilters, int numSamples) noexcept;
 
 private:
-#if defined(__x86_64__) || defined(__i386__)
-    template <int numVectors>
-    __attribute__ ((target ("avx2")))
-    static void processGroupAvx2 (VoiceLadderFilter* const* filters, float* const* lefts, float* const* rights,
-                                  int count, int numSamples) noexcept;
-#endif
+    static void processGroup (VoiceLadderFilter* const* filters, float* const* lefts, float* const* rights,
+                              int count, int numSamples) noexcept;
 
     float drive = 1.2f, drive2 = 0.0f, gain = 0.0f, gain2 = 0.0f;
-    static constexpr float comp = 0.5f;
-    static constexpr float outputGain = 1.2f;
     std::array<std::array<float, 5>, 2> state {};
     juce::SmoothedValue<float> cutoffTransformSmoother, scaledResonanceSmoother;
-    juce::dsp::LookupTableTransform<float> saturation { [] (float x) { return std::tanh (x); }, -5.0f, 5.0f, 128 };
     float cutoffFreqHz = 200.0f, resonance = 0.0f, cutoffFreqScaler = 0.0f;
     bool enabled = true;
 

@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 #include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
+#include "engine/Envelope.h"
 
 #include <cmath>
 
@@ -108,4 +109,34 @@ TEST (EnvelopeRelease, GoesFromTheNotesLevelToSilenceInTheReleaseTime)
         EXPECT_NEAR (heard.releaseSeconds, c.expectedRelease, 0.012) << c.name;
         EXPECT_TRUE (heard.voiceFreed) << c.name;
     }
+}
+
+TEST (EnvelopeHolding, OnlySustainAndSilenceHoldTheirValue)
+{
+    // Voices skip stepping an envelope that holds: every stage that moves must say it does not.
+    Envelope envelope;
+    envelope.setSampleRate (1000.0);
+    envelope.setParameters ({ 0.01f, 0.01f, 0.5f, 0.01f });
+    EXPECT_TRUE (envelope.isHolding()) << "idle";
+
+    envelope.noteOn();
+    EXPECT_FALSE (envelope.isHolding()) << "attack";
+
+    float value = 0.0f;
+    for (int i = 0; i < 12; ++i)
+        value = envelope.getNextSample();
+    EXPECT_FALSE (envelope.isHolding()) << "decay at " << value;
+
+    for (int i = 0; i < 20; ++i)
+        value = envelope.getNextSample();
+    EXPECT_TRUE (envelope.isHolding()) << "sustain at " << value;
+    EXPECT_EQ (envelope.getNextSample(), 0.5f);
+
+    envelope.noteOff();
+    EXPECT_FALSE (envelope.isHolding()) << "release";
+
+    for (int i = 0; i < 20; ++i)
+        envelope.getNextSample();
+    EXPECT_FALSE (envelope.isActive());
+    EXPECT_TRUE (envelope.isHolding()) << "silent again";
 }

@@ -52,3 +52,28 @@ TEST (ModulationStoreTest, AmountsAreSetAndReadPerTargetAndSourceAndCopiedSource
     EXPECT_EQ (store.getBases()[0], 0.5f);
     EXPECT_EQ (store.getBases()[1], 0.75f);
 }
+
+TEST (ModulationStoreTest, RoutedSourcesFollowTheLastReadOfTheAmounts)
+{
+    juce::AudioParameterFloat a ("A", "A", 0.0f, 1.0f, 0.25f), b ("B", "B", 0.0f, 1.0f, 0.75f);
+    ModulationStore store;
+    store.addTarget (&a);
+    store.addTarget (&b);
+    store.setAmount (1, ModulationStore::modEnv3, -0.25f);
+    store.setAmount (0, ModulationStore::lfo1, 0.5f);
+
+    for (int s = 0; s < ModulationStore::numSources; ++s)
+        EXPECT_FALSE (store.isRouted (s)) << "source " << s << " before the first read";
+
+    store.readAmounts();
+
+    for (int s = 0; s < ModulationStore::numSources; ++s)
+        EXPECT_EQ (store.isRouted (s), s == ModulationStore::modEnv3 || s == ModulationStore::lfo1) << "source " << s;
+
+    // Clearing the last amount of a source unroutes it at the next read.
+    store.setAmount (0, ModulationStore::lfo1, 0.0f);
+    EXPECT_TRUE (store.isRouted (ModulationStore::lfo1));
+    store.readAmounts();
+    EXPECT_FALSE (store.isRouted (ModulationStore::lfo1));
+    EXPECT_TRUE (store.isRouted (ModulationStore::modEnv3));
+}

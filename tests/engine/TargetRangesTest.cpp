@@ -44,6 +44,11 @@ TEST_P (TargetRangesTest, EveryTargetConvertsExactlyAsItsParameter)
                 << targets[i]->getParameterID() << " at " << normalised[i] << ", pass " << pass;
     }
 
+    // Nothing moved, but the results go to another array: it is filled all the same.
+    std::vector<float> elsewhere (targets.size(), -123.0f);
+    ranges.toLegalValues (normalised.data(), elsewhere.data());
+    EXPECT_EQ (elsewhere, real);
+
     ranges.reset();
     ranges.toLegalValues (normalised.data(), real.data());
 

@@ -61,7 +61,7 @@ class VoiceLadderFilterPaths : public SimdPathTest {};
 
 TEST_P (VoiceLadderFilterPaths, VoicesFilteredTogetherMatchEachOnItsOwn)
 {
-    for (int count : { 1, 3, 4, 7, 16 })
+    for (int count : { 1, 3, 4, 7, 16, 20 })
     {
         std::vector<std::unique_ptr<VoiceLadderFilter>> together, alone;
         std::vector<juce::AudioBuffer<float>> togetherBuffers, aloneBuffers;

@@ -1,0 +1,46 @@
+#pragma once
+
+/** The inner loop of the voice's ladder low-pass for many channels at once, as SIMD lanes: the
+    filters of several voices side by side keep the CPU busy where one filter's long chain of
+    dependent operations would leave it waiting.
+
+    Every lane computes exactly what the scalar form computes for one channel (processScalar, the
+    same arithmetic as the voice's own per-channel loop): the table's tanh of the driven input and of
+    the driven last stage, the resonance feedback, four one-pole stages and the output mix with its
+    zero weights. Free of JUCE, so it builds and is tested on any CPU on its own. The path is the
+    one SimdSupport::activePath() names. Audio thread; allocation-free. */
+namespace LadderKernel
+{
+constexpr int maxSamples = 64;
+constexpr int maxLanes = 32;
+/** Lanes are filtered in multiples of this; lanes past the used ones must hold inert values
+    (gain 0, drive 1, state, input and coefficients 0). */
+constexpr int laneGranule = 8;
+constexpr int tableSize = 129;
+constexpr float comp = 0.5f;
+constexpr float outputGain = 1.2f;
+
+struct alignas (64) Block
+{
+    float drive[maxLanes], drive2[maxLanes], gain[maxLanes], gain2[maxLanes];
+    float state[5][maxLanes];
+    float a1[maxSamples][maxLanes], resonance[maxSamples][maxLanes];
+    float io[maxSamples][maxLanes];   // input, replaced by the output
+};
+
+/** The tanh table: 128 points over [-5, 5] and a guard point. */
+struct Saturation
+{
+    const float* values = nullptr;
+    float scaler = 127.0f / 10.0f;
+    float offset = 5.0f * (127.0f / 10.0f);
+};
+
+/** Filters lanes [0, numLanes) of the block for numSamples samples (at most maxSamples), updating
+    their state. */
+void process (Block& block, const Saturation& table, int numLanes, int numSamples) noexcept;
+
+/** One lane of one sample, the computation every path equals. */
+float processScalar (float input, float state[5], float drive, float drive2, float gain, float gain2,
+                     float a1, float scaledResonance, const Saturation& table) noexcept;
+} // namespace LadderKernel

@@ -1,0 +1,233 @@
+// Every SIMD path of every kernel against the kernels' scalar code, bit for bit, on tables and
+// values made here. No JUCE: the same test is cross-compiled for 64-bit ARM and run under qemu.
+#include "SimdPathTest.h"
+
+#include "engine/LadderKernel.h"
+#include "engine/OscillatorKernels.h"
+#include "engine/RangeKernel.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+std::vector<std::uint32_t> bitsOf (const float* values, size_t count)
+{
+    std::vector<std::uint32_t> bits (count);
+    std::memcpy (bits.data(), values, count * sizeof (float));
+    return bits;
+}
+
+void expectSameBits (const float* actual, const float* expected, size_t count, const char* what)
+{
+    const auto a = bitsOf (actual, count), e = bitsOf (expected, count);
+
+    for (size_t i = 0; i < count; ++i)
+        if (a[i] != e[i])
+        {
+            ADD_FAILURE() << what << " differs first at " << i << ": " << actual[i] << " instead of " << expected[i];
+            return;
+        }
+}
+
+class KernelsTest : public SimdPathTest
+{
+protected:
+    /** Runs f with every kernel on its scalar code, then back on this test's path. */
+    template <class F>
+    void onScalar (F&& f)
+    {
+        SimdSupport::limitPath (SimdSupport::scalar);
+        f();
+        SimdSupport::limitPath (GetParam());
+    }
+
+    std::mt19937 random { 1234 };
+    float uniform (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); }
+};
+
+TEST_P (KernelsTest, ActivePathIsTheOneChosen)
+{
+    EXPECT_EQ (SimdSupport::activePath(), GetParam());
+    EXPECT_EQ (SimdSupport::useScalar(), GetParam() == SimdSupport::scalar);
+}
+
+TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
+{
+    // Three bands of (sample, slope) pairs with a guard pair, as the wave tables lay them out.
+    constexpr int stride = OscillatorKernels::tableSize + 8;
+    std::vector<float> pairs ((size_t) stride * 3 * 2);
+    for (auto& p : pairs)
+        p = uniform (-1.0f, 1.0f);
+
+    struct Case { int groups; int samples; float maxIncrement; };
+    const Case cases[] = {
+        { 1, 64, 40.0f },     // one group, a whole sub-block, small steps (one conditional wrap)
+        { 2, 64, 40.0f },
+        { 2, 3, 40.0f },      // fewer samples than one reduction step
+        { 1, 130, 40.0f },    // more than one sub-block per call
+        { 2, 37, 3000.0f },   // steps of several tables: the floor wrap
+    };
+
+    for (const auto& c : cases)
+    {
+        OscillatorKernels::Lanes lanes {};
+
+        for (int lane = 0; lane < c.groups * OscillatorKernels::lanesPerGroup; ++lane)
+        {
+            lanes.position[lane] = uniform (0.0f, (float) OscillatorKernels::tableSize);
+            lanes.increment[lane] = lane == 3 ? 0.0f : uniform (0.0f, c.maxIncrement);
+            lanes.gain[lane] = lane == 5 ? 0.0f : uniform (0.0f, 1.0f);
+            lanes.tableOffset[lane] = (lane % 3) * stride;
+        }
+
+        auto reference = lanes;
+        std::vector<float> left ((size_t) c.samples, 0.25f), right ((size_t) c.samples, -0.5f);
+        auto expectedLeft = left, expectedRight = right;
+
+        OscillatorKernels::render (pairs.data(), lanes, c.groups, left.data(), right.data(), c.samples);
+        onScalar ([&] { OscillatorKernels::render (pairs.data(), reference, c.groups, expectedLeft.data(), expectedRight.data(), c.samples); });
+
+        SCOPED_TRACE (::testing::Message() << c.groups << " groups, " << c.samples << " samples, steps up to " << c.maxIncrement);
+        expectSameBits (left.data(), expectedLeft.data(), left.size(), "left");
+        expectSameBits (right.data(), expectedRight.data(), right.size(), "right");
+        expectSameBits (lanes.position, reference.position, (size_t) OscillatorKernels::maxLanes, "positions");
+    }
+}
+
+TEST_P (KernelsTest, PitchPowersEqualTheScalarPowers)
+{
+    std::vector<float> notes;
+    for (float n = -200.0f; n <= 300.0f; n += 0.37f)
+        notes.push_back (n);
+
+    // Halfway between whole octaves (the power's rounding ties), far outside the audible range, and
+    // the values that must pass through unharmed.
+    for (float n : { 63.0f, 75.0f, 87.0f, 51.0f, 68.9f, -20000.0f, 20000.0f, 69.0f, 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
+        notes.push_back (n);
+
+    // Every count up to a few vectors, so each tail length is met.
+    for (size_t count : { notes.size(), (size_t) 1, (size_t) 3, (size_t) 7, (size_t) 13 })
+    {
+        const float* first = notes.data() + notes.size() - count;
+        std::vector<float> hertz (count), expected (count);
+        OscillatorKernels::notesToHertz (first, hertz.data(), (int) count);
+        onScalar ([&] { OscillatorKernels::notesToHertz (first, expected.data(), (int) count); });
+        SCOPED_TRACE (count);
+        expectSameBits (hertz.data(), expected.data(), count, "hertz");
+    }
+
+    float a440 = 0.0f;
+    const float note = 69.0f;
+    OscillatorKernels::notesToHertz (&note, &a440, 1);
+    EXPECT_EQ (a440, 440.0f);
+}
+
+TEST_P (KernelsTest, LadderLanesEqualTheScalarForm)
+{
+    // JUCE's table shape: tanh at 128 points over [-5, 5] and a guard point.
+    std::vector<float> values (LadderKernel::tableSize);
+    for (int i = 0; i < 128; ++i)
+        values[(size_t) i] = std::tanh (-5.0f + 10.0f * (float) i / 127.0f);
+    values[128] = values[127];
+    const LadderKernel::Saturation table { values.data() };
+
+    for (int numLanes : { 8, 24, 32 })
+        for (int numSamples : { 1, 64 })
+        {
+            auto block = std::make_unique<LadderKernel::Block>();
+
+            for (int lane = 0; lane < LadderKernel::maxLanes; ++lane)
+            {
+                block->drive[lane] = uniform (1.0f, 5.0f);
+                block->drive2[lane] = block->drive[lane] * 0.04f + 0.96f;
+                block->gain[lane] = uniform (0.4f, 1.0f);
+                block->gain2[lane] = uniform (0.4f, 1.0f);
+
+                for (auto& s : block->state)
+                    s[lane] = uniform (-0.5f, 0.5f);
+
+                for (int n = 0; n < LadderKernel::maxSamples; ++n)
+                {
+                    block->a1[n][lane] = uniform (0.0f, 1.0f);
+                    block->resonance[n][lane] = uniform (0.1f, 1.0f);
+                    // Loud enough to reach both ends of the table, and a NaN in one lane.
+                    block->io[n][lane] = lane == 7 && n == 0 ? std::numeric_limits<float>::quiet_NaN() : uniform (-8.0f, 8.0f);
+                }
+            }
+
+            auto expected = std::make_unique<LadderKernel::Block> (*block);
+            LadderKernel::process (*block, table, numLanes, numSamples);
+            onScalar ([&] { LadderKernel::process (*expected, table, numLanes, numSamples); });
+
+            SCOPED_TRACE (::testing::Message() << numLanes << " lanes, " << numSamples << " samples");
+            expectSameBits (&block->io[0][0], &expected->io[0][0], (size_t) LadderKernel::maxSamples * LadderKernel::maxLanes, "output");
+            expectSameBits (&block->state[0][0], &expected->state[0][0], 5 * (size_t) LadderKernel::maxLanes, "state");
+        }
+}
+
+TEST_P (KernelsTest, RangeSnapEqualsTheScalarSnap)
+{
+    // Ranges as the targets have them: plain, stepped, reversed or empty, and proportions at both ends.
+    constexpr size_t count = 45;
+    std::vector<float> start (count), span (count), end (count), interval (count), proportion (count);
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        start[i] = uniform (-100.0f, 100.0f);
+        end[i] = i % 9 == 4 ? start[i] : start[i] + uniform (0.01f, 2000.0f);
+        span[i] = end[i] - start[i];
+        interval[i] = i % 3 == 0 ? 0.0f : (i % 3 == 1 ? 1.0f : uniform (0.001f, 50.0f));
+        proportion[i] = i % 7 == 0 ? 0.0f : (i % 7 == 1 ? 1.0f : uniform (0.0f, 1.0f));
+    }
+
+    for (size_t n : { count, (size_t) 1, (size_t) 9, (size_t) 17 })
+    {
+        std::vector<float> real (n), expected (n);
+        RangeKernel::snap (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real.data(), n);
+        RangeKernel::snapScalar (start.data(), span.data(), end.data(), interval.data(), proportion.data(), expected.data(), 0, n);
+        SCOPED_TRACE (n);
+        expectSameBits (real.data(), expected.data(), n, "real values");
+    }
+}
+
+OSTREL_ON_EVERY_SIMD_PATH_BUT_SCALAR (KernelsTest);
+
+TEST (SimdPathNames, NameEveryPathOfThisCpuAndNothingElse)
+{
+    const auto paths = SimdSupport::pathsOfThisCpu();
+    ASSERT_GE (paths.size(), 1u);
+    EXPECT_EQ (paths.back(), SimdSupport::scalar);
+
+    for (auto path : paths)
+        EXPECT_EQ (SimdSupport::pathNamed (SimdSupport::nameOf (path)), path) << SimdSupport::nameOf (path);
+
+    struct Case { const char* name; SimdSupport::Path expected; };
+    const Case cases[] = {
+        { "best", SimdSupport::bestPath() },
+        { "BASELINE", SimdSupport::baselinePath() },
+        { "Scalar", SimdSupport::scalar },
+        { "", -1 },
+        { "avx", -1 },          // a prefix of a path's name is no name
+        { "avx22", -1 },
+        { "quantum", -1 },
+        { nullptr, -1 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (SimdSupport::pathNamed (c.name), c.expected) << (c.name != nullptr ? c.name : "null");
+
+    // The baseline is the lowest SIMD path: the last before scalar.
+    if (paths.size() > 1)
+    {
+        EXPECT_EQ (SimdSupport::baselinePath(), paths[paths.size() - 2]);
+        EXPECT_EQ (SimdSupport::bestPath(), paths.front());
+    }
+}
+} // namespace
