@@ -23,8 +23,9 @@ int64_t runnableTargets() noexcept   { return HWY_STATIC_TARGET; }
 // Asked once, before any limit: Highway's own answer follows the limit.
 int64_t runnableTargets() noexcept
 {
-    // Highway's one-lane fallback is no SIMD path: the kernels leave it to their scalar code.
-    static const int64_t targets = hwy::SupportedTargets() & HWY_TARGETS & ~(int64_t) HWY_SCALAR;
+    // Highway's one-lane fallback and its portable 128-bit emulation (which clang builds get) are
+    // no SIMD paths: the kernels leave them to their scalar code, whose results every path equals.
+    static const int64_t targets = hwy::SupportedTargets() & HWY_TARGETS & ~(int64_t) (HWY_SCALAR | HWY_EMU128);
     return targets;
 }
 #endif
@@ -74,7 +75,10 @@ Path activePath() noexcept
     return path != 0 ? path : bestPath();
 }
 
-bool useScalar() noexcept     { return scalarOnly.load (std::memory_order_relaxed); }
+bool useScalar() noexcept
+{
+    return scalarOnly.load (std::memory_order_relaxed) || runnableTargets() == 0;
+}
 
 void limitPath (Path path) noexcept
 {
