@@ -8,6 +8,7 @@
 // loaded), 2 for a command line that cannot be run.
 #include "core/ParameterText.h"
 #include "core/PluginProcessor.h"
+#include "StallWatch.h"
 
 #include <juce_events/juce_events.h>
 
@@ -154,6 +155,10 @@ int main (int argc, char** argv)
     int longestBlockLength = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
 
+    struct SlowBlock { long index; int length; double elapsed, duration; StallWatch::Clock::time_point start, end; };
+    std::vector<SlowBlock> slowBlocks;
+    StallWatch stallWatch;
+
     std::cout << "soak: " << seconds << " s, seed " << seed << ", " << processor.getWaveLibrary().getNumWaves()
               << " waves from " << waves.getFullPathName() << std::endl;
 
@@ -185,7 +190,8 @@ int main (int argc, char** argv)
 
         const auto start = std::chrono::steady_clock::now();
         processor.processBlock (buffer, midi);
-        const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double> (end - start).count();
 
         totalRenderSeconds += elapsed;
         ++blocks;
@@ -213,14 +219,30 @@ int main (int argc, char** argv)
         {
             ++timedBlocks;
             longestRatio = std::max (longestRatio, elapsed / duration);
-            overQuarter += elapsed > duration / 4.0 ? 1 : 0;
-            if (elapsed > duration)
-            {
-                ++overWhole;
-                std::cout << "soak: block " << blocks << " of " << length << " samples took "
-                          << juce::String (elapsed * 1000.0, 3) << " ms" << std::endl;
-            }
+            if (elapsed > duration / 4.0)
+                slowBlocks.push_back ({ blocks, length, elapsed, duration, start, end });
         }
+    }
+
+    // A slow block during which the whole machine stalled was slowed by the machine: it is reported
+    // but not held against the product.
+    stallWatch.stop();
+    long machineStalled = 0;
+
+    for (const auto& b : slowBlocks)
+    {
+        const bool stalled = stallWatch.overlaps (b.start, b.end);
+        machineStalled += stalled ? 1 : 0;
+
+        if (! stalled)
+        {
+            ++overQuarter;
+            overWhole += b.elapsed > b.duration ? 1 : 0;
+        }
+
+        if (b.elapsed > b.duration)
+            std::cout << "soak: block " << b.index << " of " << b.length << " samples took "
+                      << juce::String (b.elapsed * 1000.0, 3) << " ms" << (stalled ? " (the machine stalled)" : "") << std::endl;
     }
 
     std::cout << "soak: " << blocks << " blocks, " << juce::String (samples / sampleRate, 1) << " s of audio in "
@@ -229,7 +251,9 @@ int main (int argc, char** argv)
               << "soak: longest block " << juce::String (longestBlockMs, 3) << " ms (" << longestBlockLength << " samples); "
               << "worst time/duration for blocks of 64+ samples " << juce::String (longestRatio, 3) << std::endl
               << "soak: " << badSamples << " bad samples, " << overQuarter << " of " << timedBlocks
-              << " blocks over a quarter of their duration, " << overWhole << " over their whole duration" << std::endl;
+              << " blocks over a quarter of their duration, " << overWhole << " over their whole duration" << std::endl
+              << "soak: " << machineStalled << " more slow blocks overlapped one of the machine's "
+              << stallWatch.getNumStalls() << " stalls (every thread late by over 4 ms)" << std::endl;
 
     // A scheduler hiccup on a shared machine can stretch a rare block; a real fault stretches many.
     // So: at most one block in a thousand over a quarter of its duration, one in ten thousand over
