@@ -13,6 +13,7 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <sched.h>
 #include <cmath>
 #include <iostream>
 
@@ -155,6 +156,12 @@ int main (int argc, char** argv)
     int longestBlockLength = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
 
+    // The rendering thread and the stall watch share one CPU (see StallWatch).
+    cpu_set_t oneCpu;
+    CPU_ZERO (&oneCpu);
+    CPU_SET (sched_getcpu() >= 0 ? sched_getcpu() : 0, &oneCpu);
+    sched_setaffinity (0, sizeof (oneCpu), &oneCpu);
+
     struct SlowBlock { long index; int length; double elapsed, duration; StallWatch::Clock::time_point start, end; };
     std::vector<SlowBlock> slowBlocks;
     StallWatch stallWatch;
@@ -253,7 +260,7 @@ int main (int argc, char** argv)
               << "soak: " << badSamples << " bad samples, " << overQuarter << " of " << timedBlocks
               << " blocks over a quarter of their duration, " << overWhole << " over their whole duration" << std::endl
               << "soak: " << machineStalled << " more slow blocks overlapped one of the machine's "
-              << stallWatch.getNumStalls() << " stalls (every thread late by over 4 ms)" << std::endl;
+              << stallWatch.getNumStalls() << " stalls (the watch thread woke over half a millisecond late)" << std::endl;
 
     // A scheduler hiccup on a shared machine can stretch a rare block; a real fault stretches many.
     // So: at most one block in a thousand over a quarter of its duration, one in ten thousand over

@@ -6,11 +6,13 @@
 #include <thread>
 #include <vector>
 
-/** Notices when the whole machine stops running this process: a thread that sleeps a millisecond at a
-    time and records every wake-up that comes more than a few milliseconds late. A virtual machine
-    whose host takes its CPUs away stalls every thread at once (tens of milliseconds, several times a
-    second on a busy host), so a block whose rendering overlaps such a stall was slowed by the machine,
-    not by its own work. Runs its own thread from construction to stop(); overlaps() is asked after. */
+/** Notices when the machine stops running this process: a thread that sleeps a quarter of a millisecond at a
+    time and records every wake-up that comes more than half a millisecond late. A virtual machine whose
+    host takes its CPU away stalls every thread on it (tens of milliseconds, several times a second
+    on a busy host), so a block whose rendering overlaps such a stall was slowed by the machine, not
+    by its own work. The soak keeps itself and this thread on one CPU, so that a stall of the CPU
+    rendering the blocks is a stall of this thread too. Runs its own thread from construction to
+    stop(); overlaps() is asked after. */
 class StallWatch
 {
 public:
@@ -26,12 +28,15 @@ public:
             thread.join();
     }
 
-    /** Whether a stall overlapped [from, to]. Ask after stop(), so that no late stall is missed. */
+    /** Whether a stall overlapped [from, to], or ended shortly before it: a CPU handed back after a
+        stall comes back with cold caches, and the first blocks after it run slow too. Ask after
+        stop(), so that no late stall is missed. */
     bool overlaps (Clock::time_point from, Clock::time_point to) const
     {
+        constexpr auto coldAfterStall = std::chrono::milliseconds (10);
         std::lock_guard<std::mutex> lock (mutex);
         for (const auto& s : stalls)
-            if (s.first < to && from < s.second)
+            if (s.first < to && from < s.second + coldAfterStall)
                 return true;
         return false;
     }
@@ -45,8 +50,8 @@ public:
 private:
     void run()
     {
-        constexpr auto nap = std::chrono::milliseconds (1);
-        constexpr auto late = std::chrono::milliseconds (4);
+        constexpr auto nap = std::chrono::microseconds (250);
+        constexpr auto late = std::chrono::microseconds (750);
         auto last = Clock::now();
 
         while (running)
