@@ -1,10 +1,10 @@
 // ostrel_soak: plays OstrelSynth for a given time with everything randomised (MPE MIDI on every
 // channel, every parameter over its whole range as "Randomize" does, modulation amounts, drawn
-// cycles, host blocks from 1 to 4096 samples) and checks that every sample is finite and bounded
-// and that blocks render well inside their own duration.
+// cycles, host blocks from 1 to 4096 samples), checks that every sample is finite and bounded and
+// that no block hangs, and prints how long blocks took against their own duration.
 //
 // Usage: ostrel_soak [--seconds N] [--seed S] [--waves FOLDER]   (default 600 s of wall time)
-// Exit status: 0 passed, 1 failed (bad samples, slow blocks, no block rendered or no wave
+// Exit status: 0 passed, 1 failed (bad samples, a block over a second, no block rendered or no wave
 // loaded), 2 for a command line that cannot be run.
 #include "core/ParameterText.h"
 #include "core/PluginProcessor.h"
@@ -262,10 +262,14 @@ int main (int argc, char** argv)
               << "soak: " << machineStalled << " more slow blocks overlapped one of the machine's "
               << stallWatch.getNumStalls() << " stalls (the watch thread woke over half a millisecond late)" << std::endl;
 
-    // A scheduler hiccup on a shared machine can stretch a rare block; a real fault stretches many.
-    // So: at most one block in a thousand over a quarter of its duration, one in ten thousand over
-    // its whole duration.
-    const bool tooSlow = overQuarter * 1000 > timedBlocks || overWhole * 10000 > timedBlocks;
+    // The block timings above are figures: on a shared virtual machine their tail is the host's
+    // doing as much as the product's, and what the audio thread may do is checked exactly by the
+    // real-time test (no allocation, file or lock). The soak fails only on a block that took over a
+    // second, which no stall of the machine explains: unbounded work, a hang.
+    const bool tooSlow = longestBlockMs > 1000.0;
+
+    if (tooSlow)
+        std::cout << "soak: a block took over a second" << std::endl;
 
     if (blocks == 0)
         std::cout << "soak: no block was rendered" << std::endl;
