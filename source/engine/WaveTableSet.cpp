@@ -1,5 +1,5 @@
 #include "engine/WaveTableSet.h"
-#include "engine/CycleSpectrum.h"
+#include "engine/CycleHarmonics.h"
 
 #include <cmath>
 
@@ -38,7 +38,7 @@ std::vector<std::complex<float>> spectrumOf (const float* cycle, int numSamples)
     // Other lengths: harmonics 1 to min(numSamples / 2, n / 2) - 1, scaled to the table's length.
     const auto scale = (float) n / (float) numSamples;
     const auto highest = juce::jmin (numSamples / 2, n / 2);
-    const auto harmonics = CycleSpectrum::firstBins (cycle, numSamples, highest);
+    const auto harmonics = CycleHarmonics::firstBins (cycle, numSamples, highest);
 
     for (int k = 1; k < highest; ++k)
         bins[(size_t) k] = harmonics[(size_t) k] * scale;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHelpers.h"
-#include "engine/CycleSpectrum.h"
+#include "engine/CycleHarmonics.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 // length a wave file can hold (whole files up to 4096 samples, marked frames up to 65536), within
 // 1e-6 x length per bin: in a table, 2e-6 of full scale on any harmonic's amplitude (the float
 // transforms stay below 1e-7 x length).
-TEST (CycleSpectrumTest, EqualsTheDirectTransformForEveryLength)
+TEST (CycleHarmonicsTest, EqualsTheDirectTransformForEveryLength)
 {
     juce::Random random (12);
 
@@ -23,7 +23,7 @@ TEST (CycleSpectrumTest, EqualsTheDirectTransformForEveryLength)
             x = random.nextFloat() * 2.0f - 1.0f;
 
         const int numBins = std::min (length, 512);
-        const auto bins = CycleSpectrum::firstBins (cycle.data(), length, numBins);
+        const auto bins = CycleHarmonics::firstBins (cycle.data(), length, numBins);
         ASSERT_EQ ((int) bins.size(), numBins);
 
         // Long cycles: a spread of bins, since the reference costs length operations per bin.
@@ -41,13 +41,13 @@ TEST (CycleSpectrumTest, EqualsTheDirectTransformForEveryLength)
     }
 }
 
-TEST (CycleSpectrumTest, PlacesASineInItsBinWithItsPhase)
+TEST (CycleHarmonicsTest, PlacesASineInItsBinWithItsPhase)
 {
     for (int length : { 999, 4095, 65535 })
     {
         SCOPED_TRACE ("length " + std::to_string (length));
         const auto cycle = cycleOf (length, [] (double p) { return (float) (0.5 * std::cos (2 * M_PI * 3 * p + 0.4)); });
-        const auto bins = CycleSpectrum::firstBins (cycle.data(), length, 8);
+        const auto bins = CycleHarmonics::firstBins (cycle.data(), length, 8);
 
         EXPECT_NEAR (std::abs (bins[3]) / length, 0.25, 1e-5);
         EXPECT_NEAR (std::arg (bins[3]), 0.4, 1e-4);
@@ -57,11 +57,11 @@ TEST (CycleSpectrumTest, PlacesASineInItsBinWithItsPhase)
     }
 }
 
-TEST (CycleSpectrumTest, NoCycleNoBins)
+TEST (CycleHarmonicsTest, NoCycleNoBins)
 {
     const float one = 1.0f;
-    EXPECT_TRUE (CycleSpectrum::firstBins (nullptr, 0, 8).empty());
-    EXPECT_TRUE (CycleSpectrum::firstBins (&one, 0, 8).empty());
-    ASSERT_EQ (CycleSpectrum::firstBins (&one, 1, 8).size(), 1u) << "never more bins than samples";
-    EXPECT_EQ (CycleSpectrum::firstBins (&one, 1, 8)[0], std::complex<float> (1.0f, 0.0f));
+    EXPECT_TRUE (CycleHarmonics::firstBins (nullptr, 0, 8).empty());
+    EXPECT_TRUE (CycleHarmonics::firstBins (&one, 0, 8).empty());
+    ASSERT_EQ (CycleHarmonics::firstBins (&one, 1, 8).size(), 1u) << "never more bins than samples";
+    EXPECT_EQ (CycleHarmonics::firstBins (&one, 1, 8)[0], std::complex<float> (1.0f, 0.0f));
 }

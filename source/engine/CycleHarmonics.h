@@ -12,8 +12,8 @@
     least twice its length.
 
     Any thread but the audio thread: it allocates and sets up transforms. */
-namespace CycleSpectrum
+namespace CycleHarmonics
 {
 /** Bins 0 to numBins - 1 (numBins at most numSamples). Empty when there is no cycle. */
 std::vector<std::complex<float>> firstBins (const float* cycle, int numSamples, int numBins);
-} // namespace CycleSpectrum
+} // namespace CycleHarmonics

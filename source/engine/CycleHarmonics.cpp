@@ -1,10 +1,10 @@
-#include "engine/CycleSpectrum.h"
+#include "engine/CycleHarmonics.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <cstdint>
 
-namespace CycleSpectrum
+namespace CycleHarmonics
 {
 namespace
 {
@@ -92,4 +92,4 @@ std::vector<std::complex<float>> firstBins (const float* cycle, int numSamples, 
 
     return chirpBins (cycle, numSamples, numBins);
 }
-} // namespace CycleSpectrum
+} // namespace CycleHarmonics
