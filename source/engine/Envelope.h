@@ -24,6 +24,13 @@ public:
     void setParameters (const Parameters& newParameters) noexcept
     {
         jassert (sampleRate > 0.0);
+
+        // The voice hands over its parameters every sub-block; the same four values give the same
+        // rates and no change of state, so only a change pays for the three divisions.
+        if (newParameters.attack == parameters.attack && newParameters.decay == parameters.decay
+            && newParameters.sustain == parameters.sustain && newParameters.release == parameters.release)
+            return;
+
         parameters = newParameters;
         recalculateRates();
     }

@@ -47,13 +47,7 @@ public:
 
         if (wave != random)
         {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                phase += increment;
-                if (phase >= 1.0)
-                    phase -= 1.0;
-            }
-
+            phase = advanced (phase, increment, numSamples);
             return;
         }
 
@@ -83,34 +77,14 @@ public:
     float heldValue = 0.0f;
     juce::Random randomGenerator { 1 };
 
-    /** process (numSamples) for several LFOs, with the same result for each. Their phases advance
-        side by side in one loop, so the additions of one LFO do not wait on another's. */
-    template <size_t count>
-    static void process (std::array<SimpleLFO, count>& lfos, int numSamples) noexcept
+    /** The phase numSamples samples on: one step of numSamples increments, wrapped into [0, 1).
+        Adding the increment sample by sample would round at every sample; this rounds once, so it
+        stays at least as close to the exact phase (within 1e-9 of a cycle after an hour) at a
+        fraction of the cost of a loop every voice runs four times per sub-block. */
+    static double advanced (double phase, double increment, int numSamples) noexcept
     {
-        std::array<double, count> phases {}, increments {};
-
-        for (size_t k = 0; k < count; ++k)
-        {
-            // The random wave draws values as it goes: it keeps its own loop.
-            if (lfos[k].wave == random)
-                lfos[k].process (numSamples);
-
-            phases[k] = lfos[k].phase;
-            increments[k] = lfos[k].wave == random ? 0.0 : lfos[k].phaseIncrement();
-        }
-
-        for (int i = 0; i < numSamples; ++i)
-            for (size_t k = 0; k < count; ++k)
-            {
-                phases[k] += increments[k];
-                if (phases[k] >= 1.0)
-                    phases[k] -= 1.0;
-            }
-
-        for (size_t k = 0; k < count; ++k)
-            if (lfos[k].wave != random)
-                lfos[k].phase = phases[k];
+        const double p = phase + (double) numSamples * increment;
+        return p - std::floor (p);
     }
 
 private:

@@ -24,6 +24,7 @@ SynthVoice::SynthVoice (Synth& owner)
     modulatedTargets.resize (modTargets.size());
     smoothedTargets.resize (modTargets.size());
     realTargets.resize (modTargets.size());
+    lastModulatedTargets.resize (modTargets.size());
     targetRanges.setParameters (modTargets);
 
     for (size_t i = 0; i < modTargets.size(); ++i)
@@ -94,6 +95,7 @@ void SynthVoice::prepareToPlay (double sampleRate, int samplesPerBlock, int)
 
     targetRanges.reset();
     targetRanges.toLegalValues (smoothedTargets.data(), realTargets.data());
+    targetsMoving = true;
 
     for (auto& envelope : envelopes)
         envelope.setSampleRate (sampleRate);
@@ -197,13 +199,23 @@ float SynthVoice::modulatedNormalised (int targetIndex, float base) const noexce
 
 void SynthVoice::smoothAndConvertTargets() noexcept
 {
+    // With every smoother at rest and no target moved, the smoothed and real values stand as they
+    // are: a held note of a patch without modulation pays one comparison here.
+    if (! targetsMoving && std::equal (modulatedTargets.begin(), modulatedTargets.end(), lastModulatedTargets.begin()))
+        return;
+
+    bool ramping = false;
+
     for (size_t i = 0; i < targets.size(); ++i)
     {
         auto& smoother = targets[i].smoother;
         smoother.setTargetValue (modulatedTargets[i]);
         smoothedTargets[i] = juce::jlimit (0.0f, 1.0f, smoother.getCurrentValue());
+        ramping = ramping || smoother.isSmoothing();
     }
 
+    std::copy (modulatedTargets.begin(), modulatedTargets.end(), lastModulatedTargets.begin());
+    targetsMoving = ramping;
     targetRanges.toLegalValues (smoothedTargets.data(), realTargets.data());
 }
 
@@ -245,9 +257,14 @@ void SynthVoice::installNewCustomTables() noexcept
         }
 }
 
-void SynthVoice::setSlotWave (MultiVoiceOscillator& slot, int type) noexcept
+void SynthVoice::setSlotWave (int slotIndex, int type) noexcept
 {
-    for (auto& osc : slot.oscillators)
+    if (slotWaves[(size_t) slotIndex] == type)
+        return;
+
+    slotWaves[(size_t) slotIndex] = type;
+
+    for (auto& osc : oscillatorSlots[(size_t) slotIndex].oscillators)
     {
         if (osc.waveIndex == type)
             continue;
@@ -333,7 +350,8 @@ void SynthVoice::updateParamsBeforeRender (int numSamples) noexcept
                                                modulatedTarget (t.sustain), modulatedTarget (t.release) });
     }
 
-    SimpleLFO::process (lfos, numSamples);
+    for (auto& lfo : lfos)
+        lfo.process (numSamples);
 
     for (int k = 0; k < CONST::numLfos; ++k)
     {
@@ -359,7 +377,7 @@ void SynthVoice::updateParamsBeforeRender (int numSamples) noexcept
 
         const auto fine = modulatedTarget (t.detune);
         const auto semi = modulatedTarget (t.semi);
-        setSlotWave (slot, units.oscType[(size_t) k]);
+        setSlotWave (k, units.oscType[(size_t) k]);
         slot.note = semi + fine / 100.0f + (float) pitch;
         slot.isOn = units.oscOn[(size_t) k];
         slot.pan = modulatedTarget (t.pan);
@@ -423,8 +441,11 @@ bool SynthVoice::finishSubBlock (juce::AudioBuffer<float>& output, int startSamp
         output.addFrom (1, startSample, voiceBuffer, 1, 0, chunk);
     }
 
-    for (auto& t : targets)
-        t.smoother.skip (chunk);
+    // Smoothers at rest have nothing to skip. A ramp that ends here leaves targetsMoving set, so
+    // the next update converts its final values.
+    if (targetsMoving)
+        for (auto& t : targets)
+            t.smoother.skip (chunk);
 
     if (std::none_of (envelopes.begin(), envelopes.end(), [] (const Envelope& e) { return e.isActive(); }))
     {

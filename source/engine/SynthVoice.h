@@ -95,13 +95,15 @@ private:
     void updateSources() noexcept;
     void evaluateTargets() noexcept;
     void installNewCustomTables() noexcept;
-    void setSlotWave (MultiVoiceOscillator&, int type) noexcept;
+    void setSlotWave (int slot, int type) noexcept;
 
     std::array<std::atomic<float>, ModulationStore::numSources> sources {};
     std::vector<TargetState> targets;   // in the synthesiser's target order; fixed at construction
     std::vector<float> modulatedTargets; // this sub-block's unsmoothed values, same order
     std::vector<float> smoothedTargets;  // this sub-block's smoothed values in 0..1, same order
     std::vector<float> realTargets;      // and their real, legal values
+    std::vector<float> lastModulatedTargets;   // modulatedTargets as the last conversion saw them
+    bool targetsMoving = true;   // a smoother is ramping, or the targets have not been converted yet
     TargetRanges targetRanges;
     Synth& synth;
     bool voiceStarted = false;
@@ -128,6 +130,7 @@ private:
     int cutoffTarget = -1, resonanceTarget = -1, driveTarget = -1;
     std::array<float, 3> lastFilterSettings { -1.0f, -1.0f, -1.0f };   // cutoff, resonance, drive
     std::array<float, numSlots> lastSlotDecibels { 1000.0f, 1000.0f, 1000.0f, 1000.0f };
+    std::array<int, numSlots> slotWaves { -1, -1, -1, -1 };   // the wave each slot's oscillators play
 
     CustomWaveHandOver customHandOver;
     const WaveTableSet* customTables = nullptr;   // audio thread's view of the drawn cycle

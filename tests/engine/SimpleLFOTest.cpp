@@ -2,6 +2,9 @@
 
 #include "engine/SimpleLFO.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 SimpleLFO makeLFO (int wave, bool bipolar, float depth = 1.0f)
@@ -89,37 +92,28 @@ TEST (SimpleLFOTest, RandomHoldsOneValuePerCycleAndIsSeeded)
     }
 }
 
-TEST (SimpleLFOTest, FourTogetherAdvanceExactlyAsEachAlone)
+TEST (SimpleLFOTest, PhaseStaysExactOverAnHourOfSubBlocks)
 {
-    // A voice advances its four LFOs in one loop; every phase (and every random draw) must come out
-    // bit for bit as if each had run on its own, whatever the waves and rates.
-    std::array<SimpleLFO, 4> together;
-    const int waves[] = { SimpleLFO::sine, SimpleLFO::random, SimpleLFO::sawUp, SimpleLFO::square };
-    const float rates[] = { 0.3f, 7.0f, 40.0f, 0.0005f };
+    // A voice advances its LFOs a sub-block at a time in one step. After an hour at 48 kHz the
+    // phase must still be where exact arithmetic puts it, for rates across the whole range.
+    constexpr double rate = 48000.0;
+    constexpr long long subBlocks = 3600LL * 48000 / 64;
 
-    for (size_t k = 0; k < 4; ++k)
+    for (float frequency : { 0.0011f, 0.3f, 7.0f, 33.3f, 40.0f })
     {
-        together[k] = makeLFO (waves[k], true);
-        together[k].frequency = rates[k];
-        together[k].phaseOffset = 0.1f * (float) k;
+        auto lfo = makeLFO (SimpleLFO::sine, true);
+        lfo.sampleRate = rate;
+        lfo.frequency = frequency;
+        lfo.phase = 0.123;
+
+        for (long long b = 0; b < subBlocks; ++b)
+            lfo.process (64);
+
+        const long double cycles = 0.123L + (long double) subBlocks * 64.0L * ((long double) (double) frequency / rate);
+        const double exact = (double) (cycles - std::floor (cycles));
+        const double error = std::min (std::abs (lfo.phase - exact), 1.0 - std::abs (lfo.phase - exact));
+        EXPECT_LT (error, 1e-9) << frequency << " Hz";
+        EXPECT_GE (lfo.phase, 0.0);
+        EXPECT_LT (lfo.phase, 1.0);
     }
-
-    auto alone = together;
-
-    for (int block = 0; block < 500; ++block)
-    {
-        const int length = 1 + (block * 37) % 64;
-        SimpleLFO::process (together, length);
-
-        for (auto& lfo : alone)
-            lfo.process (length);
-
-        for (size_t k = 0; k < 4; ++k)
-        {
-            ASSERT_EQ (together[k].phase, alone[k].phase) << "LFO " << k << ", block " << block;
-            ASSERT_EQ (together[k].getCurrentValue(), alone[k].getCurrentValue()) << "LFO " << k << ", block " << block;
-        }
-    }
-
-    EXPECT_NE (together[2].phase, 0.0);
 }
