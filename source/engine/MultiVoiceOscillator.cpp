@@ -77,17 +77,18 @@ void MultiVoiceOscillator::process (float* left, float* right, int numSamples) n
 
     const int numGroups = (voices + 3) / 4;
     std::fill (std::begin (lanes.gain), std::end (lanes.gain), 0.0f);
-    std::fill (std::begin (lanes.increment), std::end (lanes.increment), 0.0f);
-    std::fill (std::begin (lanes.position), std::end (lanes.position), 0.0f);
+    std::fill (std::begin (lanes.step), std::end (lanes.step), 0u);
+    std::fill (std::begin (lanes.phase), std::end (lanes.phase), 0u);
     std::fill (std::begin (lanes.tableOffset), std::end (lanes.tableOffset), 0);
+    const double stepsPerHertz = OscillatorKernels::phasesPerTable / (double) oscillators[0].sampleRate;
 
     for (int i = 0; i < used; ++i)
     {
         auto& osc = oscillators[(size_t) i];
         const int lane = laneFor (i);
-        osc.phaseIncrement = osc.computeIncrement();   // constant over the sub-block
-        lanes.position[lane] = osc.readPosition;
-        lanes.increment[lane] = osc.phaseIncrement;
+        osc.phaseStep = OscillatorKernels::stepFor (osc.frequency, stepsPerHertz);   // constant over the sub-block
+        lanes.phase[lane] = osc.phase;
+        lanes.step[lane] = osc.phaseStep;
         lanes.gain[lane] = osc.gain;
         lanes.tableOffset[lane] = osc.currentBand * WaveTableSet::stride;
     }
@@ -95,5 +96,5 @@ void MultiVoiceOscillator::process (float* left, float* right, int numSamples) n
     OscillatorKernels::render (sharedTables->allBandPairs(), lanes, numGroups, left, right, numSamples);
 
     for (int i = 0; i < used; ++i)
-        oscillators[(size_t) i].readPosition = lanes.position[laneFor (i)];
+        oscillators[(size_t) i].phase = lanes.phase[laneFor (i)];
 }

@@ -61,19 +61,21 @@ void Oscillator::createCustomWavetable() noexcept
     tables = customTables != nullptr ? customTables : &WaveTableSet::silence();
 }
 
+std::uint32_t Oscillator::computeStep() const noexcept
+{
+    return OscillatorKernels::stepFor (frequency, OscillatorKernels::phasesPerTable / (double) sampleRate);
+}
+
 float Oscillator::nextSample() noexcept
 {
     const float* w = currentTable();
-    const auto idx = (int) readPosition;
+    const auto idx = (int) (phase >> OscillatorKernels::fractionBits);
     const auto next = idx == tableSize - 1 ? 0 : idx + 1;
 
-    phaseIncrement = (float) tableSize * frequency / sampleRate;
-    const float value = (w[next] - w[idx]) * (readPosition - (float) idx) + w[idx];
+    phaseStep = computeStep();
+    const float frac = (float) (std::int32_t) (phase & OscillatorKernels::fractionMask) * OscillatorKernels::fractionScale;
+    const float value = (w[next] - w[idx]) * frac + w[idx];
 
-    readPosition += phaseIncrement;
-
-    while (readPosition >= (float) tableSize)
-        readPosition -= (float) tableSize;
-
+    phase += phaseStep;   // wraps round the table by itself
     return value * gain;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/WaveTableSet.h"
 
+#include <cstdint>
+
 class WaveLibrary;
 
 /** One single-cycle wavetable oscillator. It plays one of eight octave-band tables of its wave,
@@ -35,8 +37,8 @@ public:
     /** Plays the drawn cycle's tables (customTables), or silence when nothing has been drawn. */
     void createCustomWavetable() noexcept;
 
-    /** The increment for the current frequency and sample rate: tableSize * frequency / sampleRate. */
-    float computeIncrement() const noexcept  { return (float) tableSize * frequency / sampleRate; }
+    /** The phase step for the current frequency and sample rate (OscillatorKernels::stepFor). */
+    std::uint32_t computeStep() const noexcept;
 
     /** The reference per-sample read, one sample at a time (the unison oscillator renders many
         oscillators at once with the same arithmetic). */
@@ -49,8 +51,8 @@ public:
     const WaveLibrary* library = nullptr;
     const WaveTableSet* tables = &WaveTableSet::silence();
     const WaveTableSet* customTables = nullptr;
-    float phaseIncrement = 0.0f;
-    float readPosition = 0.0f;
+    std::uint32_t phaseStep = 0;
+    std::uint32_t phase = 0;   // fixed point: OscillatorKernels' phase
     float frequency = 440.0f;
     float sampleRate = 44100.0f;
     float gain = 1.0f;

@@ -17,8 +17,6 @@
 #define OSTREL_OSCILLATOR_KERNELS_SHARED
 namespace OscillatorKernels::shared
 {
-constexpr float size = (float) tableSize;
-constexpr float inverseSize = 1.0f / size;
 constexpr int maxSamplesPerCall = 64;
 
 // 2^x as 2^n * e^(f ln 2), n the nearest integer, |f| <= 1/2: a degree-13 Taylor polynomial is
@@ -32,12 +30,15 @@ constexpr double c[] = { 1.0, 1.0, 1.0 / 2.0, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0
 // Exponents kept where 2^n is a normal double, so 2^n can be built from its bits.
 constexpr double lowestExponent = -1022.0, highestExponent = 1023.0;
 
-/** True when no lane advances by a whole table or more per sample, so one conditional subtract
-    wraps exactly as repeated subtraction does. */
-inline bool hasSmallSteps (const Lanes& lanes, int numGroups) noexcept
+/** True when only lanes 0 and 1 of each channel of one group can sound or move: a slot without
+    unison, or with two voices. Such slots are read four lanes at a time. */
+inline bool usesFourLanes (const Lanes& lanes, int numGroups) noexcept
 {
-    for (int lane = 0; lane < numGroups * lanesPerGroup; ++lane)
-        if (! (lanes.increment[lane] < size))
+    if (numGroups != 1)
+        return false;
+
+    for (int lane : { 2, 3, 6, 7 })
+        if (lanes.gain[lane] != 0.0f || lanes.step[lane] != 0)
             return false;
 
     return true;
@@ -83,29 +84,50 @@ HWY_INLINE void readPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D
     slope = hn::ConcatOdd (d, high, low);
 }
 
-template <int numGroups, bool smallSteps>
+/** One sample of a vector of lanes: each lane's interpolated value times its gain. Advances the
+    phases. The scalar read does the same operations lane by lane. */
+template <class D>
+HWY_INLINE hn::Vec<D> nextValues (D d, const float* pairs, hn::Vec<hn::RebindToUnsigned<D>>& phase,
+                                  hn::Vec<hn::RebindToUnsigned<D>> step, hn::Vec<hn::RebindToSigned<D>> offset,
+                                  hn::Vec<D> gain) noexcept
+{
+    const hn::RebindToUnsigned<D> du;
+    const hn::RebindToSigned<D> di;
+    const auto idx = hn::BitCast (di, hn::ShiftRight<fractionBits> (phase));
+    // Below 2^22, so the conversion is exact.
+    const auto fraction = hn::BitCast (di, hn::And (phase, hn::Set (du, fractionMask)));
+    const auto frac = hn::Mul (hn::ConvertTo (d, fraction), hn::Set (d, fractionScale));
+    hn::Vec<D> a, slope;
+    readPairs (d, pairs, hn::Add (idx, offset), a, slope);
+    phase = hn::Add (phase, step);   // wraps at 2^32: once round the table
+    return hn::Mul (hn::Add (hn::Mul (slope, frac), a), gain);
+}
+
+template <int numGroups>
 HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, float* right, int numSamples) noexcept
 {
     constexpr int numLanes = numGroups * lanesPerGroup;
     const hn::CappedTag<float, numLanes> d;
     const hn::RebindToSigned<decltype (d)> di;
+    const hn::RebindToUnsigned<decltype (d)> du;
     using V = hn::Vec<decltype (d)>;
     using VI = hn::Vec<decltype (di)>;
+    using VU = hn::Vec<decltype (du)>;
     constexpr int N = (int) hn::MaxLanes (d);
     constexpr int numVectors = numLanes / N;
 
-    V position[numVectors], increment[numVectors], gain[numVectors];
+    VU phase[numVectors], step[numVectors];
+    V gain[numVectors];
     VI offset[numVectors];
 
     for (int v = 0; v < numVectors; ++v)
     {
-        position[v] = hn::LoadU (d, lanes.position + v * N);
-        increment[v] = hn::LoadU (d, lanes.increment + v * N);
+        phase[v] = hn::LoadU (du, lanes.phase + v * N);
+        step[v] = hn::LoadU (du, lanes.step + v * N);
         gain[v] = hn::LoadU (d, lanes.gain + v * N);
         offset[v] = hn::LoadU (di, lanes.tableOffset + v * N);
     }
 
-    const V tableLength = hn::Set (d, size), inverseLength = hn::Set (d, inverseSize);
     HWY_ALIGN float sums[maxSamplesPerCall * lanesPerGroup];
 
     for (int j = 0; j < numSamples; ++j)
@@ -118,26 +140,9 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
         for (int k = 0; k < parts; ++k)
             part[k] = hn::Zero (d);
 
+        // Vector v holds lanes [v N, v N + N): part v % parts of group v / parts.
         for (int v = 0; v < numVectors; ++v)
-        {
-            const VI idx = KernelHelpers::HWY_NAMESPACE::truncateInRange (d, position[v]);
-            const V frac = hn::Sub (position[v], hn::ConvertTo (d, idx));
-            const VI at = hn::Add (idx, offset[v]);
-            V a, slope;
-            readPairs (d, pairs, at, a, slope);
-            const V value = hn::Add (hn::Mul (slope, frac), a);
-            // Vector v holds lanes [v N, v N + N): part v % parts of group v / parts.
-            part[v % parts] = hn::Add (part[v % parts], hn::Mul (value, gain[v]));
-
-            const V advanced = hn::Add (position[v], increment[v]);
-
-            if constexpr (smallSteps)
-                // The wrapped value computed beside the comparison, not after it: the position's
-                // chain from one sample to the next is the loop's critical path when few lanes run.
-                position[v] = hn::IfThenElse (hn::Ge (advanced, tableLength), hn::Sub (advanced, tableLength), advanced);
-            else
-                position[v] = hn::Sub (advanced, hn::Mul (hn::Floor (hn::Mul (advanced, inverseLength)), tableLength));
-        }
+            part[v % parts] = hn::Add (part[v % parts], nextValues (d, pairs, phase[v], step[v], offset[v], gain[v]));
 
         float* sample = sums + j * lanesPerGroup;
 
@@ -177,7 +182,54 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
     }
 
     for (int v = 0; v < numVectors; ++v)
-        hn::StoreU (position[v], d, lanes.position + v * N);
+        hn::StoreU (phase[v], du, lanes.phase + v * N);
+}
+
+/** renderGroups<1> for a group where only lanes 0, 1, 4 and 5 sound or move, in one four-lane
+    vector. The silent lanes' sums are exactly zero, so each channel's sum is (lane 0 + lane 1):
+    the same bits the whole group gives, for a third of the work per sample. */
+HWY_INLINE void renderFourLanes (const float* pairs, Lanes& lanes, float* left, float* right, int numSamples) noexcept
+{
+    const hn::FixedTag<float, 4> d;
+    const hn::RebindToSigned<decltype (d)> di;
+    const hn::RebindToUnsigned<decltype (d)> du;
+    const hn::Half<decltype (d)> d2;
+    const hn::Half<decltype (di)> di2;
+    const hn::Half<decltype (du)> du2;
+
+    // Lanes 0, 1 (left) and 4, 5 (right).
+    auto phase = hn::Combine (du, hn::LoadU (du2, lanes.phase + 4), hn::LoadU (du2, lanes.phase));
+    const auto step = hn::Combine (du, hn::LoadU (du2, lanes.step + 4), hn::LoadU (du2, lanes.step));
+    const auto gain = hn::Combine (d, hn::LoadU (d2, lanes.gain + 4), hn::LoadU (d2, lanes.gain));
+    const auto offset = hn::Combine (di, hn::LoadU (di2, lanes.tableOffset + 4), hn::LoadU (di2, lanes.tableOffset));
+
+    HWY_ALIGN float sums[maxSamplesPerCall * 4];
+
+    for (int j = 0; j < numSamples; ++j)
+        hn::Store (hn::Add (hn::Zero (d), nextValues (d, pairs, phase, step, offset, gain)), d, sums + 4 * j);
+
+    int j = 0;
+
+    for (; j + 4 <= numSamples; j += 4)
+    {
+        hn::Vec<decltype (d)> v0, v1, v2, v3;
+        hn::LoadInterleaved4 (d, sums + 4 * j, v0, v1, v2, v3);
+        hn::StoreU (hn::Add (hn::LoadU (d, left + j), hn::Add (v0, v1)), d, left + j);
+        hn::StoreU (hn::Add (hn::LoadU (d, right + j), hn::Add (v2, v3)), d, right + j);
+    }
+
+    for (; j < numSamples; ++j)
+    {
+        left[j] += sums[4 * j] + sums[4 * j + 1];
+        right[j] += sums[4 * j + 2] + sums[4 * j + 3];
+    }
+
+    HWY_ALIGN std::uint32_t phases[4];
+    hn::Store (phase, du, phases);
+    lanes.phase[0] = phases[0];
+    lanes.phase[1] = phases[1];
+    lanes.phase[4] = phases[2];
+    lanes.phase[5] = phases[3];
 }
 
 #endif
@@ -189,14 +241,12 @@ bool renderLanes (const float* pairs, Lanes& lanes, int numGroups, float* left, 
     (void) pairs; (void) lanes; (void) numGroups; (void) left; (void) right; (void) numSamples;
     return false;
 #else
-    const bool small = hasSmallSteps (lanes, numGroups);
-
-    if (numGroups == 1)
-        small ? renderGroups<1, true> (pairs, lanes, left, right, numSamples)
-              : renderGroups<1, false> (pairs, lanes, left, right, numSamples);
+    if (usesFourLanes (lanes, numGroups))
+        renderFourLanes (pairs, lanes, left, right, numSamples);
+    else if (numGroups == 1)
+        renderGroups<1> (pairs, lanes, left, right, numSamples);
     else
-        small ? renderGroups<2, true> (pairs, lanes, left, right, numSamples)
-              : renderGroups<2, false> (pairs, lanes, left, right, numSamples);
+        renderGroups<2> (pairs, lanes, left, right, numSamples);
     return true;
 #endif
 }
@@ -273,20 +323,20 @@ void renderScalar (const float* pairs, Lanes& lanes, int numGroups,
     for (int lane = 0; lane < numGroups * lanesPerGroup; ++lane)
     {
         const float* table = pairs + 2 * lanes.tableOffset[lane];
-        float position = lanes.position[lane];
-        const float increment = lanes.increment[lane];
+        std::uint32_t phase = lanes.phase[lane];
+        const std::uint32_t step = lanes.step[lane];
         const float gain = lanes.gain[lane];
 
         for (int j = 0; j < numSamples; ++j)
         {
-            const auto idx = (int) position;
-            const float value = table[2 * idx + 1] * (position - (float) idx) + table[2 * idx];
+            const auto idx = phase >> fractionBits;
+            const float frac = (float) (std::int32_t) (phase & fractionMask) * fractionScale;
+            const float value = table[2 * idx + 1] * frac + table[2 * idx];
             sums[j][lane % lanesPerGroup] += value * gain;
-            position += increment;
-            position -= std::floor (position * inverseSize) * size;
+            phase += step;
         }
 
-        lanes.position[lane] = position;
+        lanes.phase[lane] = phase;
     }
 
     for (int j = 0; j < numSamples; ++j)
@@ -324,6 +374,17 @@ float hertzOfNote (float note) noexcept
     return (float) (440.0 * exp2Scalar ((double) (note - 69.0f) / 12.0));
 }
 } // namespace
+
+std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept
+{
+    const double steps = (double) frequency * stepsPerHertz;
+
+    if (! (steps >= 0.0 && steps < phasesPerTable * 1.0e6))
+        return 0;
+
+    // Whole turns of the table wrap away.
+    return (std::uint32_t) (std::uint64_t) std::llround (steps);
+}
 
 void render (const float* bandPairs, Lanes& lanes, int numGroups,
              float* left, float* right, int numSamples) noexcept

@@ -7,8 +7,10 @@
 
     Lanes come in groups of eight: lanes 0-3 of a group feed the left channel and lanes 4-7 the
     right. Every lane reads the shared band tables at its own offset with linear interpolation,
-    scales by its gain, advances by its increment and wraps into [0, tableSize). Unused lanes have
-    gain 0 and increment 0. Each lane computes exactly what the scalar read computes, and every path
+    scales by its gain and advances its phase by its step. A phase is a 32-bit fixed-point position
+    in the table (the top 10 bits the sample, the other 22 the fraction), so it wraps by itself,
+    every step is exact and a lane's next position never waits on a comparison. Unused lanes have
+    gain 0 and step 0. Each lane computes exactly what the scalar read computes, and every path
     sums a sample's lanes into its channel in one order: lane k of both groups first, then
     (lanes 0 + 1) + (lanes 2 + 3) of a channel, then into the buffer.
 
@@ -23,15 +25,30 @@ constexpr int maxLanes = lanesPerGroup * maxGroups;
 /** Samples per band (each band has a guard sample after them). */
 constexpr int tableSize = 1024;
 
+/** Bits of a phase below the table index, and the phase of one whole table (2^32). */
+constexpr int fractionBits = 22;
+constexpr double phasesPerTable = 4294967296.0;
+constexpr std::uint32_t fractionMask = (1u << fractionBits) - 1;
+constexpr float fractionScale = 1.0f / (float) (1u << fractionBits);   // exact: a power of two
+static_assert ((1 << (32 - fractionBits)) == tableSize, "a phase spans the table exactly");
+
 struct alignas (64) Lanes
 {
-    float position[maxLanes];
-    float increment[maxLanes];
+    std::uint32_t phase[maxLanes];
+    std::uint32_t step[maxLanes];
     float gain[maxLanes];
     std::int32_t tableOffset[maxLanes];   // where each lane's band starts, in pairs
 };
 
-/** Adds numSamples samples of every lane into left and right and advances the lanes' positions.
+/** The phase step that plays frequency at sampleRate: the cycles per sample in units of 2^-32,
+    rounded to the nearest; 0 for a frequency that is not a number, negative, or a million times the
+    rate or more. stepsPerHertz is 2^32 / sampleRate. */
+std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept;
+
+/** The table position of a phase, in samples (for tests and displays). */
+inline double positionOf (std::uint32_t phase) noexcept  { return (double) phase / (double) (1u << fractionBits); }
+
+/** Adds numSamples samples of every lane into left and right and advances the lanes' phases.
     bandPairs holds each table entry as (sample, next sample - sample): pair i at floats 2i, 2i+1. */
 void render (const float* bandPairs, Lanes& lanes, int numGroups,
              float* left, float* right, int numSamples) noexcept;

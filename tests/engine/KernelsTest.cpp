@@ -65,13 +65,15 @@ TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
     for (auto& p : pairs)
         p = uniform (-1.0f, 1.0f);
 
-    struct Case { int groups; int samples; float maxIncrement; };
+    struct Case { int groups; int samples; float maxStep; bool fourLanes; };
     const Case cases[] = {
-        { 1, 64, 40.0f },     // one group, a whole sub-block, small steps (one conditional wrap)
-        { 2, 64, 40.0f },
-        { 2, 3, 40.0f },      // fewer samples than one reduction step
-        { 1, 130, 40.0f },    // more than one sub-block per call
-        { 2, 37, 3000.0f },   // steps of several tables: the floor wrap
+        { 1, 64, 40.0f, false },     // one group, a whole sub-block
+        { 2, 64, 40.0f, false },
+        { 2, 3, 40.0f, false },      // fewer samples than one reduction step
+        { 1, 130, 40.0f, false },    // more than one sub-block per call
+        { 2, 37, 1023.9f, false },   // steps of nearly the whole table
+        { 1, 64, 40.0f, true },      // only lanes 0, 1, 4 and 5 sound: the four-lane read
+        { 1, 7, 900.0f, true },
     };
 
     for (const auto& c : cases)
@@ -80,9 +82,10 @@ TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
 
         for (int lane = 0; lane < c.groups * OscillatorKernels::lanesPerGroup; ++lane)
         {
-            lanes.position[lane] = uniform (0.0f, (float) OscillatorKernels::tableSize);
-            lanes.increment[lane] = lane == 3 ? 0.0f : uniform (0.0f, c.maxIncrement);
-            lanes.gain[lane] = lane == 5 ? 0.0f : uniform (0.0f, 1.0f);
+            const bool silent = c.fourLanes && lane % 4 >= 2;
+            lanes.phase[lane] = (std::uint32_t) random();
+            lanes.step[lane] = lane == 3 || silent ? 0u : (std::uint32_t) (uniform (0.0f, c.maxStep) * (float) (1 << OscillatorKernels::fractionBits));
+            lanes.gain[lane] = lane == 5 || silent ? 0.0f : uniform (-1.0f, 1.0f);
             lanes.tableOffset[lane] = (lane % 3) * stride;
         }
 
@@ -93,11 +96,35 @@ TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
         OscillatorKernels::render (pairs.data(), lanes, c.groups, left.data(), right.data(), c.samples);
         onScalar ([&] { OscillatorKernels::render (pairs.data(), reference, c.groups, expectedLeft.data(), expectedRight.data(), c.samples); });
 
-        SCOPED_TRACE (::testing::Message() << c.groups << " groups, " << c.samples << " samples, steps up to " << c.maxIncrement);
+        SCOPED_TRACE (::testing::Message() << c.groups << " groups, " << c.samples << " samples, steps up to " << c.maxStep
+                                           << (c.fourLanes ? ", four lanes" : ""));
         expectSameBits (left.data(), expectedLeft.data(), left.size(), "left");
         expectSameBits (right.data(), expectedRight.data(), right.size(), "right");
-        expectSameBits (lanes.position, reference.position, (size_t) OscillatorKernels::maxLanes, "positions");
+
+        for (int lane = 0; lane < OscillatorKernels::maxLanes; ++lane)
+            EXPECT_EQ (lanes.phase[lane], reference.phase[lane]) << "phase of lane " << lane;
     }
+}
+
+TEST_P (KernelsTest, PhaseStepsPlayTheirFrequency)
+{
+    // A phase step is the frequency in units of 2^-32 cycles per sample: over ten seconds an
+    // oscillator is within a hundred-thousandth of a cycle per second of its note, the lowest included.
+    constexpr double rate = 48000.0;
+    const double stepsPerHertz = OscillatorKernels::phasesPerTable / rate;
+
+    for (float hertz : { 8.175799f, 27.5f, 440.0f, 4186.009f, 13289.75f, 23999.0f })
+    {
+        const auto step = OscillatorKernels::stepFor (hertz, stepsPerHertz);
+        const double played = (double) step / OscillatorKernels::phasesPerTable * rate;
+        EXPECT_NEAR (played, (double) hertz, 1.2e-5) << hertz << " Hz";
+    }
+
+    EXPECT_EQ (OscillatorKernels::stepFor (0.0f, stepsPerHertz), 0u);
+    EXPECT_EQ (OscillatorKernels::stepFor (-5.0f, stepsPerHertz), 0u);
+    EXPECT_EQ (OscillatorKernels::stepFor (std::numeric_limits<float>::quiet_NaN(), stepsPerHertz), 0u);
+    EXPECT_EQ (OscillatorKernels::stepFor (std::numeric_limits<float>::infinity(), stepsPerHertz), 0u);
+    EXPECT_EQ (OscillatorKernels::stepFor ((float) rate, stepsPerHertz), 0u) << "a whole table per sample stands still";
 }
 
 TEST_P (KernelsTest, PitchPowersEqualTheScalarPowers)

@@ -65,7 +65,7 @@ protected:
 
         referencePositions.clear();
         for (auto& osc : copy->oscillators)
-            referencePositions.push_back (osc.readPosition);
+            referencePositions.push_back (osc.phase);
 
         return buffer;
     }
@@ -77,13 +77,13 @@ protected:
                 ASSERT_NEAR (actual.getSample (ch, j), expected.getSample (ch, j), 2e-6f) << "ch " << ch << " sample " << j;
 
         for (size_t i = 0; i < referencePositions.size(); ++i)
-            EXPECT_EQ (slot.oscillators[i].readPosition, referencePositions[i]) << "oscillator " << i;
+            EXPECT_EQ (slot.oscillators[i].phase, referencePositions[i]) << "oscillator " << i;
     }
 
     TempWaveFolder waves;
     std::shared_ptr<const WaveLibrary> library;
     MultiVoiceOscillator slot;
-    std::vector<float> referencePositions;
+    std::vector<std::uint32_t> referencePositions;
 };
 } // namespace
 
@@ -146,8 +146,8 @@ TEST_P (UnisonTest, OffSlotLeavesTheBufferAndPhasesAlone)
 {
     slot.numVoices = 8;
     render();
-    const auto positions = slot.oscillators[15].readPosition;
-    EXPECT_GT (positions, 0.0f) << "eight voices use all sixteen oscillators";
+    const auto positions = slot.oscillators[15].phase;
+    EXPECT_GT (positions, 0u) << "eight voices use all sixteen oscillators";
 
     slot.isOn = false;
     juce::AudioBuffer<float> buffer (2, blockLength);
@@ -161,7 +161,7 @@ TEST_P (UnisonTest, OffSlotLeavesTheBufferAndPhasesAlone)
     slot.isOn = true;
     slot.numVoices = 2;
     render();
-    EXPECT_EQ (slot.oscillators[15].readPosition, positions);
+    EXPECT_EQ (slot.oscillators[15].phase, positions);
 }
 
 TEST_P (UnisonTest, ProcessAddsIntoTheBuffer)

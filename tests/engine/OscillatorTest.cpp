@@ -3,8 +3,10 @@
 #include "SimdPathTest.h"
 #include "TestHelpers.h"
 #include "engine/Oscillator.h"
+#include "engine/OscillatorKernels.h"
 #include "engine/WaveLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -88,20 +90,48 @@ TEST_F (OscillatorTest, ReadInterpolatesWrapsAndRunsFreely)
     const float* w = osc.currentTable();
 
     // Between the last sample and the first.
-    osc.readPosition = 1023.25f;
+    osc.phase = (std::uint32_t) (1023.25 * (1 << OscillatorKernels::fractionBits));
     osc.gain = 0.5f;
     const float expected = ((w[0] - w[1023]) * 0.25f + w[1023]) * 0.5f;
     EXPECT_FLOAT_EQ (osc.nextSample(), expected);
-    EXPECT_GE (osc.readPosition, 0.0f);
-    EXPECT_LT (osc.readPosition, 1024.0f);
+    EXPECT_LT (OscillatorKernels::positionOf (osc.phase), 1024.0);
 
-    // An increment larger than the table still leaves the position inside it.
-    osc.frequency = 200000.0f;
-    for (int i = 0; i < 1000; ++i)
+    // An increment larger than the table plays as its remainder and stands still at whole tables.
+    osc.frequency = osc.sampleRate * 1.01f;
+    osc.phase = 0;
+    osc.nextSample();
+    EXPECT_NEAR (OscillatorKernels::positionOf (osc.phase), 10.24, 1e-5);
+}
+
+TEST_F (OscillatorTest, ReadsWhereExactArithmeticPutsIt)
+{
+    // Ten seconds of a low, a middle and a high note against the same table read at exact positions
+    // in double precision, for the frequency the phase step plays (how close that is to the note:
+    // KernelsTest.PhaseStepsPlayTheirFrequency): the phase never drifts and the fraction between
+    // two samples is not rounded coarsely, however far the phase has run.
+    osc.setLibrary (library.get());
+    osc.waveIndex = indexOf ("Saw");
+    osc.createWavetable();
+    osc.gain = 1.0f;
+
+    for (float note : { 0.0f, 33.0f, 100.0f })
     {
-        osc.nextSample();
-        ASSERT_GE (osc.readPosition, 0.0f);
-        ASSERT_LT (osc.readPosition, 1024.0f);
+        osc.setNote (note);
+        osc.phase = 0;
+        const float* w = osc.currentTable();
+        const double cyclesPerSample = (double) osc.computeStep() / OscillatorKernels::phasesPerTable;
+        double worst = 0.0;
+
+        for (int n = 0; n < 441000; ++n)
+        {
+            const double cycles = (double) n * cyclesPerSample;
+            const double position = (cycles - std::floor (cycles)) * 1024.0;
+            const int idx = (int) position;
+            const double exact = w[idx] + (w[(idx + 1) % 1024] - w[idx]) * (position - idx);
+            worst = std::max (worst, std::abs ((double) osc.nextSample() - exact));
+        }
+
+        EXPECT_LT (worst, 1e-6) << "note " << note;
     }
 }
 
