@@ -1,5 +1,7 @@
 #include "engine/ModulationStore.h"
 
+#include <algorithm>
+
 const juce::StringArray& ModulationStore::getSourceNames()
 {
     static const juce::StringArray names { "LFO1", "LFO2", "LFO3", "LFO4",
@@ -80,6 +82,8 @@ void ModulationStore::readBases() noexcept
 {
     // A float parameter's normalised value costs a power for a skewed range: converted again only
     // when its real value moved.
+    bool changed = ! basesRead;
+
     for (size_t i = 0; i < targets.size(); ++i)
     {
         if (auto* p = floatTargets[i])
@@ -92,10 +96,15 @@ void ModulationStore::readBases() noexcept
             lastReal[i] = real;
         }
 
-        bases[i] = targets[i]->getValue();
+        const auto base = targets[i]->getValue();
+        changed = changed || base != bases[i];
+        bases[i] = base;
     }
 
     basesRead = true;
+
+    if (changed)
+        ++version;
 }
 
 void ModulationStore::readAmounts() noexcept
@@ -120,4 +129,6 @@ void ModulationStore::readAmounts() noexcept
         }
 
     routed = any;
+    anyRouted = std::find (any.begin(), any.end(), true) != any.end();
+    ++version;
 }

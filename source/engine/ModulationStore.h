@@ -68,6 +68,13 @@ public:
     /** Whether the last readAmounts() found any target that source s moves: voices skip the others. */
     bool isRouted (int source) const noexcept          { return routed[(size_t) source]; }
 
+    /** Whether any source moves any target. */
+    bool isAnyRouted() const noexcept                  { return anyRouted; }
+
+    /** Grows whenever readBases or readAmounts finds something changed: while it stands, every
+        voice's unmodulated targets are what they were (audio thread). */
+    std::uint32_t getVersion() const noexcept          { return version; }
+
 private:
     using Amounts = std::array<std::atomic<float>, numSources>;
 
@@ -79,6 +86,8 @@ private:
     bool basesRead = false;               // audio thread
     std::vector<float> amountsBySource;   // audio thread
     std::array<bool, numSources> routed {};   // audio thread
+    bool anyRouted = false;                   // audio thread
+    std::uint32_t version = 0;                // audio thread
     std::atomic<std::uint32_t> amountChanges { 0 };   // counts setAmount calls
     std::uint32_t amountChangesRead = 0;      // audio thread: the count behind the copies
     bool amountsRead = false;                 // audio thread

@@ -197,11 +197,12 @@ float SynthVoice::modulatedNormalised (int targetIndex, float base) const noexce
     return juce::jlimit (0.0f, 1.0f, target);
 }
 
-void SynthVoice::smoothAndConvertTargets() noexcept
+void SynthVoice::smoothAndConvertTargets (bool targetsEvaluated) noexcept
 {
     // With every smoother at rest and no target moved, the smoothed and real values stand as they
-    // are: a held note of a patch without modulation pays one comparison here.
-    if (! targetsMoving && std::equal (modulatedTargets.begin(), modulatedTargets.end(), lastModulatedTargets.begin()))
+    // are: a held note pays at most one comparison here.
+    if (! targetsMoving
+        && (! targetsEvaluated || std::equal (modulatedTargets.begin(), modulatedTargets.end(), lastModulatedTargets.begin())))
         return;
 
     bool ramping = false;
@@ -283,8 +284,12 @@ void SynthVoice::updateSources() noexcept
     const auto& note = getCurrentlyPlayingNote();
     auto set = [this] (int source, float value) { sources[(size_t) source].store (value, std::memory_order_relaxed); };
 
+    // An LFO that moves nothing is not worth its sine.
+    const auto& modulation = synth.getModulation();
+
     for (int k = 0; k < CONST::numLfos; ++k)
-        set (ModulationStore::lfo1 + k, lfos[(size_t) k].getCurrentValue());
+        if (modulation.isRouted (ModulationStore::lfo1 + k))
+            set (ModulationStore::lfo1 + k, lfos[(size_t) k].getCurrentValue());
 
     set (ModulationStore::mpeTimbre, (float) note.timbre.as14BitInt() / (float) CONST::max14BitValue);
     set (ModulationStore::mpePressure, (float) note.pressure.as14BitInt() / (float) CONST::max14BitValue);
@@ -296,12 +301,21 @@ void SynthVoice::updateSources() noexcept
         set (ModulationStore::modEnv1 + k, envelopes[(size_t) k + 1].getNextSample());
 }
 
-void SynthVoice::evaluateTargets() noexcept
+bool SynthVoice::evaluateTargets() noexcept
 {
     // base + amount[0] * source[0] + amount[1] * source[1] + ..., for all targets at once, source by
     // source over plain arrays (the same additions in the same order as one target at a time).
     const auto numTargets = modulatedTargets.size();
     const auto& modulation = synth.getModulation();
+
+    // Without routes the targets are their bases: nothing to do while those stand.
+    const bool unrouted = ! modulation.isAnyRouted();
+
+    if (unrouted && evaluatedUnrouted && modulation.getVersion() == evaluatedVersion)
+        return false;
+
+    evaluatedUnrouted = unrouted;
+    evaluatedVersion = modulation.getVersion();
     const float* amounts = modulation.getAmountsBySource();
     float* out = modulatedTargets.data();
     std::copy (modulation.getBases(), modulation.getBases() + numTargets, out);
@@ -321,14 +335,15 @@ void SynthVoice::evaluateTargets() noexcept
 
     for (size_t t = 0; t < numTargets; ++t)
         out[t] = juce::jlimit (0.0f, 1.0f, out[t]);
+
+    return true;
 }
 
 void SynthVoice::updateParamsBeforeRender (int numSamples) noexcept
 {
     installNewCustomTables();
     updateSources();
-    evaluateTargets();
-    smoothAndConvertTargets();
+    smoothAndConvertTargets (evaluateTargets());
     const auto& units = synth.getUnitSettings();
 
     // The modulation envelopes advance through the rest of the sub-block (the amplitude envelope

@@ -91,9 +91,11 @@ private:
 
     float modulatedNormalised (int targetIndex, float base) const noexcept;
     float modulatedTarget (int targetIndex) const noexcept  { return realTargets[(size_t) targetIndex]; }
-    void smoothAndConvertTargets() noexcept;
+    /** targetsEvaluated: false when evaluateTargets() left modulatedTargets as they were. */
+    void smoothAndConvertTargets (bool targetsEvaluated) noexcept;
     void updateSources() noexcept;
-    void evaluateTargets() noexcept;
+    /** Returns false, changing nothing, when the targets cannot have moved since the last call. */
+    bool evaluateTargets() noexcept;
     void installNewCustomTables() noexcept;
     void setSlotWave (int slot, int type) noexcept;
 
@@ -104,6 +106,8 @@ private:
     std::vector<float> realTargets;      // and their real, legal values
     std::vector<float> lastModulatedTargets;   // modulatedTargets as the last conversion saw them
     bool targetsMoving = true;   // a smoother is ramping, or the targets have not been converted yet
+    std::uint32_t evaluatedVersion = 0;   // the modulation store's version behind modulatedTargets
+    bool evaluatedUnrouted = false;       // and whether no source was routed then
     TargetRanges targetRanges;
     Synth& synth;
     bool voiceStarted = false;

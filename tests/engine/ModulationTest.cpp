@@ -62,6 +62,25 @@ TEST_F (ModulationTest, WithoutAmountsEveryTargetIsItsParameterExactly)
     // A parameter that is no target gives its own value either way.
     auto* wave = param ("LFO1WAVE");
     EXPECT_EQ (voice->modulatedParam (wave, false), wave->convertFrom0to1 (wave->getValue()));
+
+    // A held note with nothing routed rests between changes; it still follows every parameter
+    // turned while it sounds, and a route added and removed again leaves its target at the base.
+    for (auto* target : processor->synth.getModulation().getTargets())
+        target->setValueNotifyingHost (random.nextFloat());
+
+    host.render (2048);
+
+    for (auto* target : processor->synth.getModulation().getTargets())
+        EXPECT_EQ (voice->modulatedParam (target, true), target->convertFrom0to1 (target->getValue())) << "turned: " << target->getParameterID();
+
+    setAmount ("OSC1DETUNE", ModulationStore::lfo1, 0.5f);
+    param ("LFO1FREQ")->setValueNotifyingHost (0.5f);
+    host.render (2048);
+    setAmount ("OSC1DETUNE", ModulationStore::lfo1, 0.0f);
+    host.render (2048);
+
+    for (auto* target : processor->synth.getModulation().getTargets())
+        EXPECT_EQ (voice->modulatedParam (target, true), target->convertFrom0to1 (target->getValue())) << "route removed: " << target->getParameterID();
 }
 
 TEST_F (ModulationTest, NormalisedDomainWithClamping)
