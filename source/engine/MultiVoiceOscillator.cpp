@@ -20,24 +20,35 @@ void MultiVoiceOscillator::process (juce::AudioBuffer<float>& buffer, int numSam
     process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
 }
 
-float MultiVoiceOscillator::setUpOscillator (int i, int voices) noexcept
+void MultiVoiceOscillator::setUpOscillators (int voices, float* notes) noexcept
 {
-    auto& osc = oscillators[(size_t) i];
-
     if (voices == 1)
     {
-        osc.gain = (i == 0 ? 1.0f - pan : 1.0f + pan) * gain;
-        return note;
+        oscillators[0].gain = (1.0f - pan) * gain;
+        oscillators[1].gain = (1.0f + pan) * gain;
+        notes[0] = notes[1] = note;
+        return;
     }
 
-    const float sign = (i % 4) < 2 ? 1.0f : -1.0f;
-    auto q = juce::jlimit (-1.0f, 1.0f, sign * unisonSpread);
+    // All sixteen at once, without branches, whatever the unison count (the oscillators past it are
+    // set but not played): the spread's sign is + + - - by fours, flipped on the left channel.
+    const float lowest = note - unisonDetune;
+    const float between = (float) (voices - 1);
+    const float perVoice = (float) voices;
+    const float spread = juce::jlimit (-1.0f, 1.0f, unisonSpread);
+    const float negatedSpread = juce::jlimit (-1.0f, 1.0f, -unisonSpread);
+    float gains[maxOscillators];
 
-    if (i % 2 == 0)
-        q = -q;
+    for (int i = 0; i < maxOscillators; ++i)
+    {
+        const float q = (i % 4) < 2 ? (i % 2 == 0 ? -spread : spread)
+                                    : (i % 2 == 0 ? -negatedSpread : negatedSpread);
+        gains[i] = (1.0f + q) * gain / perVoice;
+        notes[i] = lowest + (float) i * unisonDetune / between;
+    }
 
-    osc.gain = (1.0f + q) * gain / (float) voices;
-    return note - unisonDetune + (float) i * unisonDetune / (float) (voices - 1);
+    for (int i = 0; i < maxOscillators; ++i)
+        oscillators[(size_t) i].gain = gains[i];
 }
 
 void MultiVoiceOscillator::process (float* left, float* right, int numSamples) noexcept
@@ -51,12 +62,10 @@ void MultiVoiceOscillator::process (float* left, float* right, int numSamples) n
     bool allShareTables = true;
 
     float notes[maxOscillators];
+    setUpOscillators (voices, notes);
 
     for (int i = 0; i < used; ++i)
-    {
-        notes[i] = setUpOscillator (i, voices);
         allShareTables = allShareTables && oscillators[(size_t) i].tables == sharedTables;
-    }
 
     Oscillator::setNotes (oscillators.data(), notes, used);
 

@@ -40,8 +40,8 @@ public:
     float note = 440.0f;
 
 private:
-    /** Sets oscillator i's gain and returns its note. */
-    float setUpOscillator (int i, int voices) noexcept;
+    /** Sets the oscillators' gains and writes their notes (maxOscillators of them). */
+    void setUpOscillators (int voices, float* notes) noexcept;
 
     /** Where oscillator i sits among the kernel lanes: left oscillators fill lanes 0-3 of each group
         of eight, right oscillators lanes 4-7. */

@@ -26,14 +26,15 @@ void Oscillator::setNotes (Oscillator* oscillators, const float* midiNotes, int 
 
     for (int start = 0; start < count; start += batch)
     {
+        const int end = std::min (count, start + batch);
         int numMoved = 0;
 
-        for (int i = start; i < std::min (count, start + batch); ++i)
-            if (midiNotes[i] != oscillators[i].lastNote)
-            {
-                moved[numMoved] = midiNotes[i];
-                which[numMoved++] = i;
-            }
+        for (int i = start; i < end; ++i)
+        {
+            moved[numMoved] = midiNotes[i];
+            which[numMoved] = i;
+            numMoved += midiNotes[i] != oscillators[i].lastNote ? 1 : 0;
+        }
 
         OscillatorKernels::notesToHertz (moved, hertz, numMoved);
 

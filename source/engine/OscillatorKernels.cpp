@@ -66,6 +66,11 @@ HWY_INLINE void readPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D
         const hn::Half<D> dh;
         HWY_ALIGN std::int32_t where[4];
         hn::Store (at, di, where);
+#if HWY_ARCH_X86
+        // Read the indices back from memory: compilers otherwise extract them from the register
+        // one by one, on the same execution port the pairs are shuffled on.
+        asm volatile ("" ::: "memory");
+#endif
         const auto low = hn::Combine (d, hn::LoadU (dh, pairs + 2 * where[1]), hn::LoadU (dh, pairs + 2 * where[0]));
         const auto high = hn::Combine (d, hn::LoadU (dh, pairs + 2 * where[3]), hn::LoadU (dh, pairs + 2 * where[2]));
         a = hn::ConcatEven (d, high, low);
@@ -379,11 +384,17 @@ std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept
 {
     const double steps = (double) frequency * stepsPerHertz;
 
-    if (! (steps >= 0.0 && steps < phasesPerTable * 1.0e6))
+    if (! (steps >= 0.0 && steps < phasesPerTable * 1.0e5))
         return 0;
 
-    // Whole turns of the table wrap away.
-    return (std::uint32_t) (std::uint64_t) std::llround (steps);
+    // Below 2^51, adding 2^52 leaves no bits for a fraction: the sum is rounded to the nearest whole
+    // number (ties to even) and holds it in its low bits, whose low 32 are the step with whole
+    // turns of the table wrapped away. Two instructions, where a rounding call costs a library call.
+    constexpr double wholeNumbers = 4503599627370496.0;   // 2^52
+    const double sum = steps + wholeNumbers;
+    std::uint64_t bits;
+    std::memcpy (&bits, &sum, sizeof (bits));
+    return (std::uint32_t) bits;
 }
 
 void render (const float* bandPairs, Lanes& lanes, int numGroups,

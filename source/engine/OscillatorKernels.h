@@ -41,8 +41,8 @@ struct alignas (64) Lanes
 };
 
 /** The phase step that plays frequency at sampleRate: the cycles per sample in units of 2^-32,
-    rounded to the nearest; 0 for a frequency that is not a number, negative, or a million times the
-    rate or more. stepsPerHertz is 2^32 / sampleRate. */
+    rounded to the nearest (ties to even); 0 for a frequency that is not a number, negative, or a
+    hundred thousand times the rate or more. stepsPerHertz is 2^32 / sampleRate. */
 std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept;
 
 /** The table position of a phase, in samples (for tests and displays). */
