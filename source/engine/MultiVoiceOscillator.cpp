@@ -1,5 +1,7 @@
 #include "engine/MultiVoiceOscillator.h"
 
+#include <algorithm>
+
 static_assert (OscillatorKernels::tableSize == WaveTableSet::tableSize, "the kernels read the tables' own length");
 
 void MultiVoiceOscillator::setLibrary (const WaveLibrary* library) noexcept
@@ -12,6 +14,8 @@ void MultiVoiceOscillator::setSampleRate (float sampleRate) noexcept
 {
     for (auto& osc : oscillators)
         osc.sampleRate = sampleRate;
+
+    pitchesSetFor = 0;
 }
 
 void MultiVoiceOscillator::process (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
@@ -51,6 +55,27 @@ void MultiVoiceOscillator::setUpOscillators (int voices, float* notes) noexcept
         oscillators[(size_t) i].gain = gains[i];
 }
 
+void MultiVoiceOscillator::setPitches (const float* notes, int used) noexcept
+{
+    // A slot whose notes stand (no pitch modulation) keeps its frequencies, bands and steps.
+    if (used == pitchesSetFor && std::equal (notes, notes + used, lastNotes))
+        return;
+
+    float hertz[maxOscillators];
+    OscillatorKernels::notesToHertz (notes, hertz, used);
+    const double stepsPerHertz = OscillatorKernels::phasesPerTable / (double) oscillators[0].sampleRate;
+
+    for (int i = 0; i < used; ++i)
+    {
+        auto& osc = oscillators[(size_t) i];
+        osc.setPitch (notes[i], hertz[i]);
+        osc.phaseStep = OscillatorKernels::stepFor (osc.frequency, stepsPerHertz);   // constant over the sub-block
+        lastNotes[i] = notes[i];
+    }
+
+    pitchesSetFor = used;
+}
+
 void MultiVoiceOscillator::process (float* left, float* right, int numSamples) noexcept
 {
     if (! isOn || numVoices < 1 || numSamples <= 0)
@@ -67,7 +92,7 @@ void MultiVoiceOscillator::process (float* left, float* right, int numSamples) n
     for (int i = 0; i < used; ++i)
         allShareTables = allShareTables && oscillators[(size_t) i].tables == sharedTables;
 
-    Oscillator::setNotes (oscillators.data(), notes, used);
+    setPitches (notes, used);
 
     if (! allShareTables)
     {
@@ -89,13 +114,11 @@ void MultiVoiceOscillator::process (float* left, float* right, int numSamples) n
     std::fill (std::begin (lanes.step), std::end (lanes.step), 0u);
     std::fill (std::begin (lanes.phase), std::end (lanes.phase), 0u);
     std::fill (std::begin (lanes.tableOffset), std::end (lanes.tableOffset), 0);
-    const double stepsPerHertz = OscillatorKernels::phasesPerTable / (double) oscillators[0].sampleRate;
 
     for (int i = 0; i < used; ++i)
     {
         auto& osc = oscillators[(size_t) i];
         const int lane = laneFor (i);
-        osc.phaseStep = OscillatorKernels::stepFor (osc.frequency, stepsPerHertz);   // constant over the sub-block
         lanes.phase[lane] = osc.phase;
         lanes.step[lane] = osc.phaseStep;
         lanes.gain[lane] = osc.gain;

@@ -43,6 +43,9 @@ private:
     /** Sets the oscillators' gains and writes their notes (maxOscillators of them). */
     void setUpOscillators (int voices, float* notes) noexcept;
 
+    /** Gives the first `used` oscillators these notes: frequency, band and phase step. */
+    void setPitches (const float* notes, int used) noexcept;
+
     /** Where oscillator i sits among the kernel lanes: left oscillators fill lanes 0-3 of each group
         of eight, right oscillators lanes 4-7. */
     static int laneFor (int i) noexcept
@@ -52,6 +55,8 @@ private:
     }
 
     OscillatorKernels::Lanes lanes {};
+    float lastNotes[maxOscillators] {};
+    int pitchesSetFor = 0;   // how many oscillators lastNotes describes; 0 when none
 
     JUCE_LEAK_DETECTOR (MultiVoiceOscillator)
 };

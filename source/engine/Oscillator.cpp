@@ -39,14 +39,7 @@ void Oscillator::setNotes (Oscillator* oscillators, const float* midiNotes, int 
         OscillatorKernels::notesToHertz (moved, hertz, numMoved);
 
         for (int m = 0; m < numMoved; ++m)
-        {
-            auto& osc = oscillators[which[m]];
-            osc.lastNote = moved[m];
-            // A note that is not a number, or absurdly high, must not stall the read loop.
-            const float h = hertz[m] >= 0.0f && hertz[m] <= 4.0e6f ? hertz[m] : 0.0f;
-            osc.frequency = h;
-            osc.currentBand = WaveTableSet::bandForFrequency (h);
-        }
+            oscillators[which[m]].setPitch (moved[m], hertz[m]);
     }
 }
 

@@ -30,6 +30,15 @@ public:
     /** setNote for count oscillators at once (a unison slot), with their powers computed together. */
     static void setNotes (Oscillator* oscillators, const float* midiNotes, int count) noexcept;
 
+    /** setNote with the note's frequency already known (OscillatorKernels::notesToHertz). */
+    void setPitch (float midiNote, float hertz) noexcept
+    {
+        lastNote = midiNote;
+        // A note that is not a number, or absurdly high, must not stall the read loop.
+        frequency = hertz >= 0.0f && hertz <= 4.0e6f ? hertz : 0.0f;
+        currentBand = WaveTableSet::bandForFrequency (frequency);
+    }
+
     /** Plays the wave at waveIndex. Without such a wave, or when it could not be read, the previous
         wave stays. */
     void createWavetable() noexcept;

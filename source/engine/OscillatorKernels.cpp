@@ -24,6 +24,9 @@ constexpr int maxSamplesPerCall = 64;
 // evaluated in Estrin's order (pairs, then pairs of pairs), which keeps the chain of dependent
 // operations short; the scalar and the vector form do the same operations in the same order.
 constexpr double ln2 = 0.69314718055994530942;
+// Octaves per semitone, multiplied rather than divided: a vector division costs as much as the
+// whole polynomial, and the product is within a double ulp of the quotient.
+constexpr double twelfth = 1.0 / 12.0;
 constexpr double c[] = { 1.0, 1.0, 1.0 / 2.0, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0, 1.0 / 720.0, 1.0 / 5040.0,
                          1.0 / 40320.0, 1.0 / 362880.0, 1.0 / 3628800.0, 1.0 / 39916800.0, 1.0 / 479001600.0,
                          1.0 / 6227020800.0 };
@@ -275,7 +278,7 @@ int notesToHertzLanes (const float* notes, float* hertz, int count)
     for (; i + N <= count; i += N)
     {
         const auto semitones = hn::Sub (hn::LoadU (df, notes + i), hn::Set (df, 69.0f));
-        VD x = hn::Div (hn::PromoteTo (dd, semitones), hn::Set (dd, 12.0));
+        VD x = hn::Mul (hn::PromoteTo (dd, semitones), hn::Set (dd, twelfth));
         // The scalar form's clamp, NaN passing through.
         x = hn::IfThenElse (hn::Lt (x, lowest), lowest, x);
         x = hn::IfThenElse (hn::Gt (x, highest), highest, x);
@@ -376,26 +379,9 @@ double exp2Scalar (double x) noexcept
 
 float hertzOfNote (float note) noexcept
 {
-    return (float) (440.0 * exp2Scalar ((double) (note - 69.0f) / 12.0));
+    return (float) (440.0 * exp2Scalar ((double) (note - 69.0f) * twelfth));
 }
 } // namespace
-
-std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept
-{
-    const double steps = (double) frequency * stepsPerHertz;
-
-    if (! (steps >= 0.0 && steps < phasesPerTable * 1.0e5))
-        return 0;
-
-    // Below 2^51, adding 2^52 leaves no bits for a fraction: the sum is rounded to the nearest whole
-    // number (ties to even) and holds it in its low bits, whose low 32 are the step with whole
-    // turns of the table wrapped away. Two instructions, where a rounding call costs a library call.
-    constexpr double wholeNumbers = 4503599627370496.0;   // 2^52
-    const double sum = steps + wholeNumbers;
-    std::uint64_t bits;
-    std::memcpy (&bits, &sum, sizeof (bits));
-    return (std::uint32_t) bits;
-}
 
 void render (const float* bandPairs, Lanes& lanes, int numGroups,
              float* left, float* right, int numSamples) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 /** The per-sample wavetable read of up to sixteen oscillators at once, as SIMD lanes, and the
     pitch powers of many notes at once.
@@ -43,7 +44,22 @@ struct alignas (64) Lanes
 /** The phase step that plays frequency at sampleRate: the cycles per sample in units of 2^-32,
     rounded to the nearest (ties to even); 0 for a frequency that is not a number, negative, or a
     hundred thousand times the rate or more. stepsPerHertz is 2^32 / sampleRate. */
-std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept;
+inline std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept
+{
+    const double steps = (double) frequency * stepsPerHertz;
+
+    if (! (steps >= 0.0 && steps < phasesPerTable * 1.0e5))
+        return 0;
+
+    // Below 2^51, adding 2^52 leaves no bits for a fraction: the sum is rounded to the nearest whole
+    // number (ties to even) and holds it in its low bits, whose low 32 are the step with whole
+    // turns of the table wrapped away. Two instructions, where a rounding call costs a library call.
+    constexpr double wholeNumbers = 4503599627370496.0;   // 2^52
+    const double sum = steps + wholeNumbers;
+    std::uint64_t bits;
+    std::memcpy (&bits, &sum, sizeof (bits));
+    return (std::uint32_t) bits;
+}
 
 /** The table position of a phase, in samples (for tests and displays). */
 inline double positionOf (std::uint32_t phase) noexcept  { return (double) phase / (double) (1u << fractionBits); }

@@ -111,20 +111,6 @@ std::shared_ptr<const WaveTableSet> WaveTableSet::build (const float* cycle, int
     return set;
 }
 
-int WaveTableSet::bandForFrequency (float hertz) noexcept
-{
-    // One band per octave from 80 Hz, counted without branches (a unison slot asks sixteen times
-    // per sub-block). Above the ladder, and for a frequency that is not a number, only the
-    // fundamental-only band is free of harmonics that fold back.
-    int band = 0;
-
-    for (float edge : { 80.0f, 160.0f, 320.0f, 640.0f, 1280.0f, 2560.0f, 5120.0f })
-        band += ! (hertz < edge) ? 1 : 0;
-
-    static_assert (numBands == 8, "seven edges part eight bands");
-    return band;
-}
-
 const WaveTableSet& WaveTableSet::silence()
 {
     static const WaveTableSet silentSet;
