@@ -61,15 +61,28 @@ void MultiVoiceOscillator::setPitches (const float* notes, int used) noexcept
     if (used == pitchesSetFor && std::equal (notes, notes + used, lastNotes))
         return;
 
+    // Every oscillator's frequency, band and step side by side (the compiler turns these loops into
+    // vector code), then handed to the oscillators.
     float hertz[maxOscillators];
+    int bands[maxOscillators];
+    std::uint32_t steps[maxOscillators];
     OscillatorKernels::notesToHertz (notes, hertz, used);
     const double stepsPerHertz = OscillatorKernels::phasesPerTable / (double) oscillators[0].sampleRate;
 
     for (int i = 0; i < used; ++i)
+        hertz[i] = Oscillator::playableHertz (hertz[i]);
+
+    for (int i = 0; i < used; ++i)
+        bands[i] = WaveTableSet::bandForFrequency (hertz[i]);
+
+    for (int i = 0; i < used; ++i)
+        steps[i] = OscillatorKernels::stepFor (hertz[i], stepsPerHertz);
+
+    for (int i = 0; i < used; ++i)
     {
         auto& osc = oscillators[(size_t) i];
-        osc.setPitch (notes[i], hertz[i]);
-        osc.phaseStep = OscillatorKernels::stepFor (osc.frequency, stepsPerHertz);   // constant over the sub-block
+        osc.setPitch (notes[i], hertz[i], bands[i]);
+        osc.phaseStep = steps[i];   // constant over the sub-block
         lastNotes[i] = notes[i];
     }
 

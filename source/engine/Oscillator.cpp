@@ -39,7 +39,10 @@ void Oscillator::setNotes (Oscillator* oscillators, const float* midiNotes, int 
         OscillatorKernels::notesToHertz (moved, hertz, numMoved);
 
         for (int m = 0; m < numMoved; ++m)
-            oscillators[which[m]].setPitch (moved[m], hertz[m]);
+        {
+            const float h = playableHertz (hertz[m]);
+            oscillators[which[m]].setPitch (moved[m], h, WaveTableSet::bandForFrequency (h));
+        }
     }
 }
 

@@ -47,9 +47,7 @@ struct alignas (64) Lanes
 inline std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept
 {
     const double steps = (double) frequency * stepsPerHertz;
-
-    if (! (steps >= 0.0 && steps < phasesPerTable * 1.0e5))
-        return 0;
+    const bool playable = steps >= 0.0 && steps < phasesPerTable * 1.0e5;
 
     // Below 2^51, adding 2^52 leaves no bits for a fraction: the sum is rounded to the nearest whole
     // number (ties to even) and holds it in its low bits, whose low 32 are the step with whole
@@ -58,7 +56,7 @@ inline std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept
     const double sum = steps + wholeNumbers;
     std::uint64_t bits;
     std::memcpy (&bits, &sum, sizeof (bits));
-    return (std::uint32_t) bits;
+    return playable ? (std::uint32_t) bits : 0u;   // chosen, not branched to: loops of these vectorise
 }
 
 /** The table position of a phase, in samples (for tests and displays). */
