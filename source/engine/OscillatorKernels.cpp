@@ -33,6 +33,16 @@ constexpr double c[] = { 1.0, 1.0, 1.0 / 2.0, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0
 // Exponents kept where 2^n is a normal double, so 2^n can be built from its bits.
 constexpr double lowestExponent = -1022.0, highestExponent = 1023.0;
 
+/** True when every lane reads the same band. */
+inline bool inOneBand (const Lanes& lanes, int numGroups) noexcept
+{
+    for (int lane = 1; lane < numGroups * lanesPerGroup; ++lane)
+        if (lanes.tableOffset[lane] != lanes.tableOffset[0])
+            return false;
+
+    return true;
+}
+
 /** True when only lanes 0 and 1 of each channel of one group can sound or move: a slot without
     unison, or with two voices. Such slots are read four lanes at a time. */
 inline bool usesFourLanes (const Lanes& lanes, int numGroups) noexcept
@@ -94,7 +104,7 @@ HWY_INLINE void readPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D
 
 /** One sample of a vector of lanes: each lane's interpolated value times its gain. Advances the
     phases. The scalar read does the same operations lane by lane. */
-template <class D>
+template <bool oneBand, class D>
 HWY_INLINE hn::Vec<D> nextValues (D d, const float* pairs, hn::Vec<hn::RebindToUnsigned<D>>& phase,
                                   hn::Vec<hn::RebindToUnsigned<D>> step, hn::Vec<hn::RebindToSigned<D>> offset,
                                   hn::Vec<D> gain) noexcept
@@ -106,12 +116,17 @@ HWY_INLINE hn::Vec<D> nextValues (D d, const float* pairs, hn::Vec<hn::RebindToU
     const auto fraction = hn::BitCast (di, hn::And (phase, hn::Set (du, fractionMask)));
     const auto frac = hn::Mul (hn::ConvertTo (d, fraction), hn::Set (d, fractionScale));
     hn::Vec<D> a, slope;
-    readPairs (d, pairs, hn::Add (idx, offset), a, slope);
+
+    // With every lane in one band, pairs already points at it.
+    if constexpr (oneBand)
+        readPairs (d, pairs, idx, a, slope);
+    else
+        readPairs (d, pairs, hn::Add (idx, offset), a, slope);
     phase = hn::Add (phase, step);   // wraps at 2^32: once round the table
     return hn::Mul (hn::Add (hn::Mul (slope, frac), a), gain);
 }
 
-template <int numGroups>
+template <int numGroups, bool oneBand>
 HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, float* right, int numSamples) noexcept
 {
     constexpr int numLanes = numGroups * lanesPerGroup;
@@ -150,7 +165,7 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
 
         // Vector v holds lanes [v N, v N + N): part v % parts of group v / parts.
         for (int v = 0; v < numVectors; ++v)
-            part[v % parts] = hn::Add (part[v % parts], nextValues (d, pairs, phase[v], step[v], offset[v], gain[v]));
+            part[v % parts] = hn::Add (part[v % parts], nextValues<oneBand> (d, pairs, phase[v], step[v], offset[v], gain[v]));
 
         float* sample = sums + j * lanesPerGroup;
 
@@ -214,7 +229,7 @@ HWY_INLINE void renderFourLanes (const float* pairs, Lanes& lanes, float* left, 
     HWY_ALIGN float sums[maxSamplesPerCall * 4];
 
     for (int j = 0; j < numSamples; ++j)
-        hn::Store (hn::Add (hn::Zero (d), nextValues (d, pairs, phase, step, offset, gain)), d, sums + 4 * j);
+        hn::Store (hn::Add (hn::Zero (d), nextValues<false> (d, pairs, phase, step, offset, gain)), d, sums + 4 * j);
 
     int j = 0;
 
@@ -251,10 +266,19 @@ bool renderLanes (const float* pairs, Lanes& lanes, int numGroups, float* left, 
 #else
     if (usesFourLanes (lanes, numGroups))
         renderFourLanes (pairs, lanes, left, right, numSamples);
-    else if (numGroups == 1)
-        renderGroups<1> (pairs, lanes, left, right, numSamples);
+    else if (inOneBand (lanes, numGroups))
+    {
+        // Usual for unison: the voices' detuning seldom crosses a band's edge. The shared offset
+        // moves into the table pointer, which leaves registers for the lanes' state.
+        const float* band = pairs + 2 * lanes.tableOffset[0];
+        numGroups == 1 ? renderGroups<1, true> (band, lanes, left, right, numSamples)
+                       : renderGroups<2, true> (band, lanes, left, right, numSamples);
+    }
     else
-        renderGroups<2> (pairs, lanes, left, right, numSamples);
+    {
+        numGroups == 1 ? renderGroups<1, false> (pairs, lanes, left, right, numSamples)
+                       : renderGroups<2, false> (pairs, lanes, left, right, numSamples);
+    }
     return true;
 #endif
 }

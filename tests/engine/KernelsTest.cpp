@@ -65,15 +65,17 @@ TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
     for (auto& p : pairs)
         p = uniform (-1.0f, 1.0f);
 
-    struct Case { int groups; int samples; float maxStep; bool fourLanes; };
+    struct Case { int groups; int samples; float maxStep; bool fourLanes; bool oneBand; };
     const Case cases[] = {
-        { 1, 64, 40.0f, false },     // one group, a whole sub-block
-        { 2, 64, 40.0f, false },
-        { 2, 3, 40.0f, false },      // fewer samples than one reduction step
-        { 1, 130, 40.0f, false },    // more than one sub-block per call
-        { 2, 37, 1023.9f, false },   // steps of nearly the whole table
-        { 1, 64, 40.0f, true },      // only lanes 0, 1, 4 and 5 sound: the four-lane read
-        { 1, 7, 900.0f, true },
+        { 1, 64, 40.0f, false, false },     // one group, a whole sub-block
+        { 2, 64, 40.0f, false, false },
+        { 2, 3, 40.0f, false, false },      // fewer samples than one reduction step
+        { 1, 130, 40.0f, false, false },    // more than one sub-block per call
+        { 2, 37, 1023.9f, false, false },   // steps of nearly the whole table
+        { 1, 64, 40.0f, true, false },      // only lanes 0, 1, 4 and 5 sound: the four-lane read
+        { 1, 7, 900.0f, true, false },
+        { 2, 64, 40.0f, false, true },      // every lane in one band (not the first)
+        { 1, 61, 40.0f, false, true },
     };
 
     for (const auto& c : cases)
@@ -86,7 +88,7 @@ TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
             lanes.phase[lane] = (std::uint32_t) random();
             lanes.step[lane] = lane == 3 || silent ? 0u : (std::uint32_t) (uniform (0.0f, c.maxStep) * (float) (1 << OscillatorKernels::fractionBits));
             lanes.gain[lane] = lane == 5 || silent ? 0.0f : uniform (-1.0f, 1.0f);
-            lanes.tableOffset[lane] = (lane % 3) * stride;
+            lanes.tableOffset[lane] = c.oneBand ? 2 * stride : (lane % 3) * stride;
         }
 
         auto reference = lanes;
@@ -97,7 +99,7 @@ TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
         onScalar ([&] { OscillatorKernels::render (pairs.data(), reference, c.groups, expectedLeft.data(), expectedRight.data(), c.samples); });
 
         SCOPED_TRACE (::testing::Message() << c.groups << " groups, " << c.samples << " samples, steps up to " << c.maxStep
-                                           << (c.fourLanes ? ", four lanes" : ""));
+                                           << (c.fourLanes ? ", four lanes" : "") << (c.oneBand ? ", one band" : ""));
         expectSameBits (left.data(), expectedLeft.data(), left.size(), "left");
         expectSameBits (right.data(), expectedRight.data(), right.size(), "right");
 
