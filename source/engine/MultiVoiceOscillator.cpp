@@ -61,22 +61,11 @@ void MultiVoiceOscillator::setPitches (const float* notes, int used) noexcept
     if (used == pitchesSetFor && std::equal (notes, notes + used, lastNotes))
         return;
 
-    // Every oscillator's frequency, band and step side by side (the compiler turns these loops into
-    // vector code), then handed to the oscillators.
     float hertz[maxOscillators];
-    int bands[maxOscillators];
+    std::int32_t bands[maxOscillators];
     std::uint32_t steps[maxOscillators];
-    OscillatorKernels::notesToHertz (notes, hertz, used);
     const double stepsPerHertz = OscillatorKernels::phasesPerTable / (double) oscillators[0].sampleRate;
-
-    for (int i = 0; i < used; ++i)
-        hertz[i] = Oscillator::playableHertz (hertz[i]);
-
-    for (int i = 0; i < used; ++i)
-        bands[i] = WaveTableSet::bandForFrequency (hertz[i]);
-
-    for (int i = 0; i < used; ++i)
-        steps[i] = OscillatorKernels::stepFor (hertz[i], stepsPerHertz);
+    OscillatorKernels::notesToPitches (notes, used, stepsPerHertz, hertz, bands, steps);
 
     for (int i = 0; i < used; ++i)
     {

@@ -40,7 +40,7 @@ void Oscillator::setNotes (Oscillator* oscillators, const float* midiNotes, int 
 
         for (int m = 0; m < numMoved; ++m)
         {
-            const float h = playableHertz (hertz[m]);
+            const float h = OscillatorKernels::playableHertz (hertz[m]);
             oscillators[which[m]].setPitch (moved[m], h, WaveTableSet::bandForFrequency (h));
         }
     }

@@ -30,10 +30,6 @@ public:
     /** setNote for count oscillators at once (a unison slot), with their powers computed together. */
     static void setNotes (Oscillator* oscillators, const float* midiNotes, int count) noexcept;
 
-    /** The frequency a note's power gives, as the oscillator plays it: a note that is not a number,
-        or absurdly high, must not stall the read loop, so it plays 0 Hz. */
-    static float playableHertz (float hertz) noexcept  { return hertz >= 0.0f && hertz <= 4.0e6f ? hertz : 0.0f; }
-
     /** setNote with the note's playable frequency and its band already known. */
     void setPitch (float midiNote, float hertz, int band) noexcept
     {

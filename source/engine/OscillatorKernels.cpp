@@ -283,6 +283,46 @@ bool renderLanes (const float* pairs, Lanes& lanes, int numGroups, float* left, 
 #endif
 }
 
+#if HWY_TARGET != HWY_SCALAR
+/** 440 * 2^((note - 69) / 12) for a vector of notes, in double precision: what hertzOfNote
+    computes, operation for operation. */
+template <class DD>
+HWY_INLINE hn::Vec<DD> hertzOfNotes (DD dd, hn::Vec<hn::Rebind<float, DD>> notes) noexcept
+{
+    const hn::Rebind<float, DD> df;
+    const hn::RebindToSigned<DD> di;
+    using VD = hn::Vec<DD>;
+    const VD lowest = hn::Set (dd, lowestExponent), highest = hn::Set (dd, highestExponent);
+    const auto semitones = hn::Sub (notes, hn::Set (df, 69.0f));
+    VD x = hn::Mul (hn::PromoteTo (dd, semitones), hn::Set (dd, twelfth));
+    // The scalar form's clamp, NaN passing through.
+    x = hn::IfThenElse (hn::Lt (x, lowest), lowest, x);
+    x = hn::IfThenElse (hn::Gt (x, highest), highest, x);
+    // The nearest whole number, ties to even as nearbyint rounds: adding 2^52 + 2^51 leaves no
+    // bits for the fraction. Two additions, where Highway's Round and its conversion to
+    // integers take many instructions on CPUs without SSE4.1 or AVX-512.
+    const VD magic = hn::Set (dd, 6755399441055744.0);
+    const VD n = hn::Sub (hn::Add (x, magic), magic);
+    const VD y = hn::Mul (hn::Sub (x, n), hn::Set (dd, ln2));
+
+    // expNearZero, a vector at a time.
+    const VD y2 = hn::Mul (y, y), y4 = hn::Mul (y2, y2), y8 = hn::Mul (y4, y4);
+    auto pair = [&] (int k) HWY_ATTR { return hn::Add (hn::Set (dd, c[k]), hn::Mul (hn::Set (dd, c[k + 1]), y)); };
+    const VD q0 = hn::Add (pair (0), hn::Mul (pair (2), y2));
+    const VD q1 = hn::Add (pair (4), hn::Mul (pair (6), y2));
+    const VD q2 = hn::Add (pair (8), hn::Mul (pair (10), y2));
+    const VD q3 = pair (12);
+    const VD p = hn::Add (hn::Add (q0, hn::Mul (q1, y4)), hn::Mul (hn::Add (q2, hn::Mul (q3, y4)), y8));
+
+    const VD whole = hn::IfThenElseZero (hn::Eq (n, n), n);   // NaN -> 0, as the scalar form
+    // The same sum holds the whole number's two's complement in its low bits.
+    const auto integer = hn::Sub (hn::BitCast (di, hn::Add (whole, magic)), hn::BitCast (di, magic));
+    const auto exponent = hn::Add (integer, hn::Set (di, 1023));
+    const VD scale = hn::BitCast (dd, hn::ShiftLeft<52> (exponent));
+    return hn::Mul (hn::Set (dd, 440.0), hn::Mul (p, scale));
+}
+#endif
+
 /** notesToHertz, a vector of doubles at a time; the tail is left to the scalar form. Returns how
     many notes it did. */
 int notesToHertzLanes (const float* notes, float* hertz, int count)
@@ -293,41 +333,53 @@ int notesToHertzLanes (const float* notes, float* hertz, int count)
 #else
     const hn::ScalableTag<double> dd;
     const hn::Rebind<float, decltype (dd)> df;
-    const hn::RebindToSigned<decltype (dd)> di;
-    using VD = hn::Vec<decltype (dd)>;
     const int N = (int) hn::Lanes (dd);
-    const VD lowest = hn::Set (dd, lowestExponent), highest = hn::Set (dd, highestExponent);
+    int i = 0;
+
+    for (; i + N <= count; i += N)
+        hn::StoreU (hn::DemoteTo (df, hertzOfNotes (dd, hn::LoadU (df, notes + i))), df, hertz + i);
+
+    return i;
+#endif
+}
+
+/** notesToPitches, a vector at a time; the tail is left to the scalar form. Returns how many notes
+    it did. */
+int notesToPitchesLanes (const float* notes, int count, double stepsPerHertz,
+                         float* hertz, std::int32_t* bands, std::uint32_t* steps)
+{
+#if HWY_TARGET == HWY_SCALAR
+    (void) notes; (void) count; (void) stepsPerHertz; (void) hertz; (void) bands; (void) steps;
+    return 0;
+#else
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<float, decltype (dd)> df;
+    const hn::Rebind<std::int32_t, decltype (dd)> di;
+    const hn::Rebind<std::uint32_t, decltype (dd)> du;
+    const hn::RebindToUnsigned<decltype (dd)> du64;
+    const int N = (int) hn::Lanes (dd);
     int i = 0;
 
     for (; i + N <= count; i += N)
     {
-        const auto semitones = hn::Sub (hn::LoadU (df, notes + i), hn::Set (df, 69.0f));
-        VD x = hn::Mul (hn::PromoteTo (dd, semitones), hn::Set (dd, twelfth));
-        // The scalar form's clamp, NaN passing through.
-        x = hn::IfThenElse (hn::Lt (x, lowest), lowest, x);
-        x = hn::IfThenElse (hn::Gt (x, highest), highest, x);
-        // The nearest whole number, ties to even as nearbyint rounds: adding 2^52 + 2^51 leaves no
-        // bits for the fraction. Two additions, where Highway's Round and its conversion to
-        // integers take many instructions on CPUs without SSE4.1 or AVX-512.
-        const VD magic = hn::Set (dd, 6755399441055744.0);
-        const VD n = hn::Sub (hn::Add (x, magic), magic);
-        const VD y = hn::Mul (hn::Sub (x, n), hn::Set (dd, ln2));
+        // playableHertz: 0 where the power is not a number, negative or too high.
+        auto h = hn::DemoteTo (df, hertzOfNotes (dd, hn::LoadU (df, notes + i)));
+        h = hn::IfThenElseZero (hn::And (hn::Ge (h, hn::Zero (df)), hn::Le (h, hn::Set (df, highestPlayable))), h);
+        hn::StoreU (h, df, hertz + i);
 
-        // expNearZero, a vector at a time.
-        const VD y2 = hn::Mul (y, y), y4 = hn::Mul (y2, y2), y8 = hn::Mul (y4, y4);
-        auto pair = [&] (int k) HWY_ATTR { return hn::Add (hn::Set (dd, c[k]), hn::Mul (hn::Set (dd, c[k + 1]), y)); };
-        const VD q0 = hn::Add (pair (0), hn::Mul (pair (2), y2));
-        const VD q1 = hn::Add (pair (4), hn::Mul (pair (6), y2));
-        const VD q2 = hn::Add (pair (8), hn::Mul (pair (10), y2));
-        const VD q3 = pair (12);
-        const VD p = hn::Add (hn::Add (q0, hn::Mul (q1, y4)), hn::Mul (hn::Add (q2, hn::Mul (q3, y4)), y8));
+        // bandOf: one more for every edge at or below the frequency.
+        auto band = hn::Zero (di);
 
-        const VD whole = hn::IfThenElseZero (hn::Eq (n, n), n);   // NaN -> 0, as the scalar form
-        // The same sum holds the whole number's two's complement in its low bits.
-        const auto integer = hn::Sub (hn::BitCast (di, hn::Add (whole, magic)), hn::BitCast (di, magic));
-        const auto exponent = hn::Add (integer, hn::Set (di, 1023));
-        const VD scale = hn::BitCast (dd, hn::ShiftLeft<52> (exponent));
-        hn::StoreU (hn::DemoteTo (df, hn::Mul (hn::Set (dd, 440.0), hn::Mul (p, scale))), df, hertz + i);
+        for (float edge : bandEdges)
+            band = hn::Sub (band, hn::BitCast (di, hn::VecFromMask (df, hn::Ge (h, hn::Set (df, edge)))));
+
+        hn::StoreU (band, di, bands + i);
+
+        // stepFor: rounded by adding 2^52, the step in the low 32 bits; 0 where not playable.
+        const auto wanted = hn::Mul (hn::PromoteTo (dd, h), hn::Set (dd, stepsPerHertz));
+        const auto playable = hn::And (hn::Ge (wanted, hn::Zero (dd)), hn::Lt (wanted, hn::Set (dd, highestStep)));
+        const auto sum = hn::IfThenElse (playable, hn::Add (wanted, hn::Set (dd, wholeNumbers)), hn::Set (dd, wholeNumbers));
+        hn::StoreU (hn::TruncateTo (du, hn::BitCast (du64, sum)), du, steps + i);
     }
 
     return i;
@@ -341,6 +393,7 @@ namespace OscillatorKernels
 {
 HWY_EXPORT (renderLanes);
 HWY_EXPORT (notesToHertzLanes);
+HWY_EXPORT (notesToPitchesLanes);
 
 namespace
 {
@@ -422,6 +475,20 @@ void render (const float* bandPairs, Lanes& lanes, int numGroups,
 
         if (scalar || ! HWY_DYNAMIC_DISPATCH (renderLanes) (bandPairs, lanes, groups, left + start, right + start, count))
             renderScalar (bandPairs, lanes, groups, left + start, right + start, count);
+    }
+}
+
+void notesToPitches (const float* notes, int count, double stepsPerHertz,
+                     float* hertz, std::int32_t* bands, std::uint32_t* steps) noexcept
+{
+    int i = SimdSupport::useScalar() ? 0
+                                     : HWY_DYNAMIC_DISPATCH (notesToPitchesLanes) (notes, count, stepsPerHertz, hertz, bands, steps);
+
+    for (; i < count; ++i)
+    {
+        hertz[i] = playableHertz (hertzOfNote (notes[i]));
+        bands[i] = bandOf (hertz[i]);
+        steps[i] = stepFor (hertz[i], stepsPerHertz);
     }
 }
 

@@ -44,19 +44,41 @@ struct alignas (64) Lanes
 /** The phase step that plays frequency at sampleRate: the cycles per sample in units of 2^-32,
     rounded to the nearest (ties to even); 0 for a frequency that is not a number, negative, or a
     hundred thousand times the rate or more. stepsPerHertz is 2^32 / sampleRate. */
+constexpr double wholeNumbers = 4503599627370496.0;   // 2^52
+constexpr double highestStep = phasesPerTable * 1.0e5;  // below 2^51
+
 inline std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept
 {
     const double steps = (double) frequency * stepsPerHertz;
-    const bool playable = steps >= 0.0 && steps < phasesPerTable * 1.0e5;
+    const bool playable = steps >= 0.0 && steps < highestStep;
 
     // Below 2^51, adding 2^52 leaves no bits for a fraction: the sum is rounded to the nearest whole
     // number (ties to even) and holds it in its low bits, whose low 32 are the step with whole
     // turns of the table wrapped away. Two instructions, where a rounding call costs a library call.
-    constexpr double wholeNumbers = 4503599627370496.0;   // 2^52
     const double sum = steps + wholeNumbers;
     std::uint64_t bits;
     std::memcpy (&bits, &sum, sizeof (bits));
     return playable ? (std::uint32_t) bits : 0u;   // chosen, not branched to: loops of these vectorise
+}
+
+/** The frequency an oscillator plays for a note's power: a note that is not a number, or absurdly
+    high, must not stall the read loop, so it plays 0 Hz. */
+constexpr float highestPlayable = 4.0e6f;
+inline float playableHertz (float hertz) noexcept  { return hertz >= 0.0f && hertz <= highestPlayable ? hertz : 0.0f; }
+
+/** The lower edges of bands 1 to 7 of a wave's eight octave bands. */
+constexpr float bandEdges[] = { 80.0f, 160.0f, 320.0f, 640.0f, 1280.0f, 2560.0f, 5120.0f };
+
+/** The band for a frequency: one more for every edge at or below it (counted without branches);
+    a frequency that is not a number gets the last. */
+inline int bandOf (float hertz) noexcept
+{
+    int band = 0;
+
+    for (float edge : bandEdges)
+        band += ! (hertz < edge) ? 1 : 0;
+
+    return band;
 }
 
 /** The table position of a phase, in samples (for tests and displays). */
@@ -72,4 +94,9 @@ void render (const float* bandPairs, Lanes& lanes, int numGroups,
     frequency on every machine and whichever path computes it. NaN stays NaN; notes far outside
     the audible range give 0 or infinity. */
 void notesToHertz (const float* notes, float* hertz, int count) noexcept;
+
+/** For count notes at once: hertz[i] = playableHertz of notesToHertz, bands[i] = its bandOf and
+    steps[i] = its stepFor, the same on every path. */
+void notesToPitches (const float* notes, int count, double stepsPerHertz,
+                     float* hertz, std::int32_t* bands, std::uint32_t* steps) noexcept;
 } // namespace OscillatorKernels

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
+
+#include "engine/OscillatorKernels.h"
 #include <array>
 #include <memory>
 
@@ -47,19 +49,8 @@ public:
     /** The band for a frequency in hertz. Each band includes its lower edge; the edges do not depend
         on the sample rate. At or above the top of the ladder (10240 Hz), and for a frequency that is
         not a number, the last band, which holds the fundamental alone. */
-    static int bandForFrequency (float hertz) noexcept
-    {
-        // Counted without branches (a unison slot asks sixteen times per sub-block). Above the
-        // ladder, and for a frequency that is not a number, only the fundamental-only band is free
-        // of harmonics that fold back.
-        int band = 0;
-
-        for (float edge : { 80.0f, 160.0f, 320.0f, 640.0f, 1280.0f, 2560.0f, 5120.0f })
-            band += ! (hertz < edge) ? 1 : 0;
-
-        static_assert (numBands == 8, "seven edges part eight bands");
-        return band;
-    }
+    static int bandForFrequency (float hertz) noexcept   { return OscillatorKernels::bandOf (hertz); }
+    static_assert (std::size (OscillatorKernels::bandEdges) + 1 == numBands, "an edge between each two bands");
 
     /** The shared silent set. */
     static const WaveTableSet& silence();

@@ -150,6 +150,29 @@ TEST_P (KernelsTest, PitchPowersEqualTheScalarPowers)
         onScalar ([&] { OscillatorKernels::notesToHertz (first, expected.data(), (int) count); });
         SCOPED_TRACE (count);
         expectSameBits (hertz.data(), expected.data(), count, "hertz");
+
+        // The oscillators' pitches: playable frequency, band and phase step (at 44.1 and 8 kHz, where
+        // the highest notes take whole tables per sample), the same on every path.
+        for (double rate : { 44100.0, 8000.0 })
+        {
+            const double stepsPerHertz = OscillatorKernels::phasesPerTable / rate;
+            std::vector<float> playable (count), expectedPlayable (count);
+            std::vector<std::int32_t> bands (count), expectedBands (count);
+            std::vector<std::uint32_t> steps (count), expectedSteps (count);
+            OscillatorKernels::notesToPitches (first, (int) count, stepsPerHertz, playable.data(), bands.data(), steps.data());
+            onScalar ([&] { OscillatorKernels::notesToPitches (first, (int) count, stepsPerHertz, expectedPlayable.data(),
+                                                               expectedBands.data(), expectedSteps.data()); });
+            expectSameBits (playable.data(), expectedPlayable.data(), count, "playable hertz");
+            EXPECT_EQ (bands, expectedBands);
+            EXPECT_EQ (steps, expectedSteps);
+
+            for (size_t i = 0; i < count; ++i)
+            {
+                ASSERT_EQ (expectedPlayable[i], OscillatorKernels::playableHertz (expected[i]));
+                ASSERT_EQ (expectedBands[i], OscillatorKernels::bandOf (expectedPlayable[i]));
+                ASSERT_EQ (expectedSteps[i], OscillatorKernels::stepFor (expectedPlayable[i], stepsPerHertz));
+            }
+        }
     }
 
     float a440 = 0.0f;
