@@ -20,18 +20,12 @@ SynthVoice::SynthVoice (Synth& owner)
 
     const auto& modulation = synth.getModulation();
     const auto& modTargets = modulation.getTargets();
-    targets.resize (modTargets.size());
+    smoothers.resize (modTargets.size());
     modulatedTargets.resize (modTargets.size());
     smoothedTargets.resize (modTargets.size());
     realTargets.resize (modTargets.size());
     lastModulatedTargets.resize (modTargets.size());
     targetRanges.setParameters (modTargets);
-
-    for (size_t i = 0; i < modTargets.size(); ++i)
-    {
-        targets[i].parameter = modTargets[i];
-        targets[i].smoother.setCurrentAndTargetValue (0.0f);
-    }
 
     for (int k = 0; k < numSlots; ++k)
     {
@@ -82,16 +76,16 @@ SynthVoice::~SynthVoice() = default;
 
 void SynthVoice::prepareToPlay (double sampleRate, int samplesPerBlock, int)
 {
-    for (auto& t : targets)
-    {
-        t.smoother.reset (sampleRate, modulationRampSeconds);
-        // Start from where each control stands, so a voice's first note does not sweep every
-        // parameter up from the bottom of its range.
-        t.smoother.setCurrentAndTargetValue (t.parameter->getValue());
-    }
+    // Start from where each control stands, so a voice's first note does not sweep every parameter
+    // up from the bottom of its range.
+    const auto& modTargets = synth.getModulation().getTargets();
+    smoothers.reset (sampleRate, modulationRampSeconds);
 
-    for (size_t i = 0; i < targets.size(); ++i)
-        smoothedTargets[i] = targets[i].smoother.getCurrentValue();
+    for (size_t i = 0; i < smoothers.size(); ++i)
+    {
+        smoothers.setCurrentAndTargetValue (i, modTargets[i]->getValue());
+        smoothedTargets[i] = smoothers.getCurrentValue (i);
+    }
 
     targetRanges.reset();
     targetRanges.toLegalValues (smoothedTargets.data(), realTargets.data());
@@ -205,15 +199,11 @@ void SynthVoice::smoothAndConvertTargets (bool targetsEvaluated) noexcept
         && (! targetsEvaluated || std::equal (modulatedTargets.begin(), modulatedTargets.end(), lastModulatedTargets.begin())))
         return;
 
-    bool ramping = false;
+    const bool ramping = smoothers.setTargetValues (modulatedTargets.data());
+    const float* current = smoothers.getCurrentValues();
 
-    for (size_t i = 0; i < targets.size(); ++i)
-    {
-        auto& smoother = targets[i].smoother;
-        smoother.setTargetValue (modulatedTargets[i]);
-        smoothedTargets[i] = juce::jlimit (0.0f, 1.0f, smoother.getCurrentValue());
-        ramping = ramping || smoother.isSmoothing();
-    }
+    for (size_t i = 0; i < smoothers.size(); ++i)
+        smoothedTargets[i] = juce::jlimit (0.0f, 1.0f, current[i]);
 
     std::copy (modulatedTargets.begin(), modulatedTargets.end(), lastModulatedTargets.begin());
     targetsMoving = ramping;
@@ -459,8 +449,7 @@ bool SynthVoice::finishSubBlock (juce::AudioBuffer<float>& output, int startSamp
     // Smoothers at rest have nothing to skip. A ramp that ends here leaves targetsMoving set, so
     // the next update converts its final values.
     if (targetsMoving)
-        for (auto& t : targets)
-            t.smoother.skip (chunk);
+        smoothers.skip (chunk);
 
     if (std::none_of (envelopes.begin(), envelopes.end(), [] (const Envelope& e) { return e.isActive(); }))
     {

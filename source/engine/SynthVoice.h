@@ -9,6 +9,7 @@
 #include "engine/ModulationStore.h"
 #include "engine/MultiVoiceOscillator.h"
 #include "engine/SimpleLFO.h"
+#include "engine/TargetSmoothers.h"
 #include "engine/TargetRanges.h"
 #include "engine/VoiceLadderFilter.h"
 
@@ -82,13 +83,6 @@ public:
     const MultiVoiceOscillator& getSlot (int i) const noexcept  { return oscillatorSlots[(size_t) i]; }
 
 private:
-    /** One modulation target's smoother. */
-    struct TargetState
-    {
-        juce::RangedAudioParameter* parameter = nullptr;
-        juce::SmoothedValue<float> smoother;
-    };
-
     float modulatedNormalised (int targetIndex, float base) const noexcept;
     float modulatedTarget (int targetIndex) const noexcept  { return realTargets[(size_t) targetIndex]; }
     /** targetsEvaluated: false when evaluateTargets() left modulatedTargets as they were. */
@@ -100,7 +94,7 @@ private:
     void setSlotWave (int slot, int type) noexcept;
 
     std::array<std::atomic<float>, ModulationStore::numSources> sources {};
-    std::vector<TargetState> targets;   // in the synthesiser's target order; fixed at construction
+    TargetSmoothers smoothers;          // one per target, in the synthesiser's target order
     std::vector<float> modulatedTargets; // this sub-block's unsmoothed values, same order
     std::vector<float> smoothedTargets;  // this sub-block's smoothed values in 0..1, same order
     std::vector<float> realTargets;      // and their real, legal values
