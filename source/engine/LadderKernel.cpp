@@ -37,6 +37,20 @@ HWY_INLINE hn::Vec<D> saturate (D d, hn::Vec<D> v, const float* table, const Con
     return hn::Add (x0, hn::Mul (f, hn::Sub (x1, x0)));
 }
 
+/** One step of a vector of ramps (Ramp::getNextValue, lane by lane): the ramp's next value. */
+template <class D>
+HWY_INLINE hn::Vec<D> nextRampValues (D d, hn::Vec<D>& current, hn::Vec<D> target, hn::Vec<D> step,
+                                      hn::Vec<hn::RebindToSigned<D>>& countdown) noexcept
+{
+    const hn::RebindToSigned<D> di;
+    const auto zero = hn::Zero (di);
+    // A ramp at rest has current == target; a running one counts down and steps until it arrives.
+    countdown = hn::Sub (countdown, hn::IfThenElseZero (hn::Gt (countdown, zero), hn::Set (di, 1)));
+    const auto stillRunning = hn::RebindMask (d, hn::Gt (countdown, zero));
+    current = hn::IfThenElse (stillRunning, hn::Add (current, step), target);
+    return current;
+}
+
 template <int numVectors, class D>
 HWY_INLINE void processVectors (D d, Block& b, const Saturation& table, int first, int numSamples) noexcept
 {
@@ -47,8 +61,13 @@ HWY_INLINE void processVectors (D d, Block& b, const Saturation& table, int firs
                            hn::Set (d, comp), hn::Zero (d), hn::Set (d, outputGain) };
     const V minusOne = hn::Set (d, -1.0f);
 
+    const hn::RebindToSigned<D> di;
+    using VI = hn::Vec<decltype (di)>;
     V drive[numVectors], drive2[numVectors], gain[numVectors], gain2[numVectors];
     V s0[numVectors], s1[numVectors], s2[numVectors], s3[numVectors], s4[numVectors];
+    V a1Now[numVectors], a1Target[numVectors], a1Step[numVectors];
+    V resonanceNow[numVectors], resonanceTarget[numVectors], resonanceStep[numVectors];
+    VI a1Countdown[numVectors], resonanceCountdown[numVectors];
 
     for (int v = 0; v < numVectors; ++v)
     {
@@ -58,6 +77,10 @@ HWY_INLINE void processVectors (D d, Block& b, const Saturation& table, int firs
         s0[v] = hn::Load (d, b.state[0] + at);   s1[v] = hn::Load (d, b.state[1] + at);
         s2[v] = hn::Load (d, b.state[2] + at);   s3[v] = hn::Load (d, b.state[3] + at);
         s4[v] = hn::Load (d, b.state[4] + at);
+        a1Now[v] = hn::Load (d, b.a1.current + at);       a1Target[v] = hn::Load (d, b.a1.target + at);
+        a1Step[v] = hn::Load (d, b.a1.step + at);         a1Countdown[v] = hn::Load (di, b.a1.countdown + at);
+        resonanceNow[v] = hn::Load (d, b.resonance.current + at);   resonanceTarget[v] = hn::Load (d, b.resonance.target + at);
+        resonanceStep[v] = hn::Load (d, b.resonance.step + at);     resonanceCountdown[v] = hn::Load (di, b.resonance.countdown + at);
     }
 
     for (int n = 0; n < numSamples; ++n)
@@ -65,8 +88,8 @@ HWY_INLINE void processVectors (D d, Block& b, const Saturation& table, int firs
         for (int v = 0; v < numVectors; ++v)
         {
             const int at = first + v * N;
-            const V a1 = hn::Load (d, b.a1[n] + at);
-            const V resonance = hn::Load (d, b.resonance[n] + at);
+            const V a1 = nextRampValues (d, a1Now[v], a1Target[v], a1Step[v], a1Countdown[v]);
+            const V resonance = nextRampValues (d, resonanceNow[v], resonanceTarget[v], resonanceStep[v], resonanceCountdown[v]);
             const V g = hn::Add (hn::Mul (a1, minusOne), k.one);
             const V b0 = hn::Mul (g, k.b0Scale);
             const V b1 = hn::Mul (g, k.b1Scale);
@@ -95,6 +118,8 @@ HWY_INLINE void processVectors (D d, Block& b, const Saturation& table, int firs
         hn::Store (s0[v], d, b.state[0] + at); hn::Store (s1[v], d, b.state[1] + at);
         hn::Store (s2[v], d, b.state[2] + at); hn::Store (s3[v], d, b.state[3] + at);
         hn::Store (s4[v], d, b.state[4] + at);
+        hn::Store (a1Now[v], d, b.a1.current + at);                 hn::Store (a1Countdown[v], di, b.a1.countdown + at);
+        hn::Store (resonanceNow[v], d, b.resonance.current + at);   hn::Store (resonanceCountdown[v], di, b.resonance.countdown + at);
     }
 }
 
@@ -175,13 +200,22 @@ void process (Block& block, const Saturation& table, int numLanes, int numSample
     for (int lane = 0; lane < numLanes; ++lane)
     {
         float s[5] = { block.state[0][lane], block.state[1][lane], block.state[2][lane], block.state[3][lane], block.state[4][lane] };
+        Ramp a1, resonance;
+        block.a1.store (lane, a1);
+        block.resonance.store (lane, resonance);
 
         for (int n = 0; n < numSamples; ++n)
+        {
+            const float coefficient = a1.getNextValue();
             block.io[n][lane] = processScalar (block.io[n][lane], s, block.drive[lane], block.drive2[lane], block.gain[lane],
-                                               block.gain2[lane], block.a1[n][lane], block.resonance[n][lane], table);
+                                               block.gain2[lane], coefficient, resonance.getNextValue(), table);
+        }
 
         for (int k = 0; k < 5; ++k)
             block.state[k][lane] = s[k];
+
+        block.a1.load (lane, a1);
+        block.resonance.load (lane, resonance);
     }
 }
 } // namespace LadderKernel

@@ -9,6 +9,8 @@
     the driven last stage, the resonance feedback, four one-pole stages and the output mix with its
     zero weights. Free of JUCE, so it builds and is tested on any CPU on its own. The path is the
     one SimdSupport::activePath() names. Audio thread; allocation-free. */
+#include <cstdint>
+
 namespace LadderKernel
 {
 constexpr int maxSamples = 64;
@@ -20,11 +22,64 @@ constexpr int tableSize = 129;
 constexpr float comp = 0.5f;
 constexpr float outputGain = 1.2f;
 
+/** A linear ramp that steps exactly as juce::SmoothedValue<float> (linear) does: the filter's
+    cutoff coefficient and resonance glide along these. */
+struct Ramp
+{
+    float current = 0.0f, target = 0.0f, step = 0.0f;
+    int countdown = 0, stepsToTarget = 0;
+
+    void setCurrentAndTargetValue (float value) noexcept  { current = target = value; countdown = 0; }
+
+    void setTargetValue (float value) noexcept
+    {
+        if (value == target)
+            return;
+
+        if (stepsToTarget <= 0)
+        {
+            setCurrentAndTargetValue (value);
+            return;
+        }
+
+        target = value;
+        countdown = stepsToTarget;
+        step = (target - current) / (float) countdown;
+    }
+
+    float getNextValue() noexcept
+    {
+        if (countdown <= 0)
+            return target;
+
+        --countdown;
+        current = countdown > 0 ? current + step : target;
+        return current;
+    }
+};
+
+/** The ramps of every lane, side by side: the kernel steps them a sample at a time. */
+struct alignas (64) Ramps
+{
+    float current[maxLanes], target[maxLanes], step[maxLanes];
+    std::int32_t countdown[maxLanes];
+
+    void load (int lane, const Ramp& r) noexcept
+    {
+        current[lane] = r.current; target[lane] = r.target; step[lane] = r.step; countdown[lane] = r.countdown;
+    }
+
+    void store (int lane, Ramp& r) const noexcept
+    {
+        r.current = current[lane]; r.target = target[lane]; r.step = step[lane]; r.countdown = countdown[lane];
+    }
+};
+
 struct alignas (64) Block
 {
     float drive[maxLanes], drive2[maxLanes], gain[maxLanes], gain2[maxLanes];
     float state[5][maxLanes];
-    float a1[maxSamples][maxLanes], resonance[maxSamples][maxLanes];
+    Ramps a1, resonance;   // advanced by the samples filtered
     float io[maxSamples][maxLanes];   // input, replaced by the output
 };
 

@@ -41,8 +41,12 @@ void VoiceLadderFilter::prepare (double sampleRate) noexcept
 {
     const auto rate = (float) sampleRate;
     cutoffFreqScaler = (float) (-2.0 * juce::MathConstants<double>::pi) / rate;
-    cutoffTransformSmoother.reset (rate, 0.05f);
-    scaledResonanceSmoother.reset (rate, 0.05f);
+    // 50 ms ramps, counted as JUCE's smoother counts them.
+    for (auto* ramp : { &cutoffTransformSmoother, &scaledResonanceSmoother })
+    {
+        ramp->stepsToTarget = (int) std::floor ((double) 0.05f * (double) rate);
+        ramp->setCurrentAndTargetValue (ramp->target);
+    }
     setCutoffFrequencyHz (cutoffFreqHz);
     reset();
 }
@@ -52,8 +56,8 @@ void VoiceLadderFilter::reset() noexcept
     for (auto& s : state)
         s.fill (0.0f);
 
-    cutoffTransformSmoother.setCurrentAndTargetValue (cutoffTransformSmoother.getTargetValue());
-    scaledResonanceSmoother.setCurrentAndTargetValue (scaledResonanceSmoother.getTargetValue());
+    cutoffTransformSmoother.setCurrentAndTargetValue (cutoffTransformSmoother.target);
+    scaledResonanceSmoother.setCurrentAndTargetValue (scaledResonanceSmoother.target);
 }
 
 void VoiceLadderFilter::setCutoffFrequencyHz (float hertz) noexcept
@@ -131,49 +135,53 @@ void VoiceLadderFilter::processVoices (VoiceLadderFilter* const* filters, float*
 void VoiceLadderFilter::processGroup (VoiceLadderFilter* const* filters, float* const* lefts, float* const* rights,
                                       int count, int numSamples) noexcept
 {
-    // Lanes: [f0 left, f0 right, f1 left, f1 right, ...]; lanes of disabled filters and the padding
-    // up to a whole granule filter silence and are dropped.
+    // Lanes: [f0 left, f0 right, f1 left, f1 right, ...]; the padding up to a whole granule filters
+    // silence and is dropped. Every filter here is enabled (processVoices leaves the others out).
     constexpr int granule = LadderKernel::laneGranule;
     const int numLanes = (2 * count + granule - 1) / granule * granule;
     LadderKernel::Block block;
-    bool active[LadderKernel::maxLanes / 2] {};
 
-    for (int k = 0; k < numLanes / 2; ++k)
+    for (int lane = 2 * count; lane < numLanes; ++lane)
     {
-        auto* f = k < count ? filters[k] : nullptr;
-        active[k] = f != nullptr && f->enabled;
+        block.drive[lane] = block.drive2[lane] = 1.0f;
+        block.gain[lane] = block.gain2[lane] = 0.0f;
+
+        for (auto& s : block.state)
+            s[lane] = 0.0f;
+
+        block.a1.load (lane, {});
+        block.resonance.load (lane, {});
+
+        for (int n = 0; n < numSamples; ++n)
+            block.io[n][lane] = 0.0f;
+    }
+
+    for (int k = 0; k < count; ++k)
+    {
+        const auto* f = filters[k];
 
         for (int ch = 0; ch < 2; ++ch)
         {
             const int lane = 2 * k + ch;
-            block.drive[lane] = active[k] ? f->drive : 1.0f;
-            block.drive2[lane] = active[k] ? f->drive2 : 1.0f;
-            block.gain[lane] = active[k] ? f->gain : 0.0f;
-            block.gain2[lane] = active[k] ? f->gain2 : 0.0f;
+            block.drive[lane] = f->drive;
+            block.drive2[lane] = f->drive2;
+            block.gain[lane] = f->gain;
+            block.gain2[lane] = f->gain2;
 
             for (int s = 0; s < 5; ++s)
-                block.state[s][lane] = active[k] ? f->state[(size_t) ch][(size_t) s] : 0.0f;
+                block.state[s][lane] = f->state[(size_t) ch][(size_t) s];
+
+            block.a1.load (lane, f->cutoffTransformSmoother);
+            block.resonance.load (lane, f->scaledResonanceSmoother);
         }
 
-        if (! active[k])
-        {
-            for (int n = 0; n < numSamples; ++n)
-                block.a1[n][2 * k] = block.a1[n][2 * k + 1] = block.resonance[n][2 * k] = block.resonance[n][2 * k + 1]
-                    = block.io[n][2 * k] = block.io[n][2 * k + 1] = 0.0f;
-
-            continue;
-        }
-
-        const float* in[2] = { lefts[k], rights[k] };
+        const float* left = lefts[k];
+        const float* right = rights[k];
 
         for (int n = 0; n < numSamples; ++n)
         {
-            const auto a1 = f->cutoffTransformSmoother.getNextValue();
-            const auto resonance = f->scaledResonanceSmoother.getNextValue();
-            block.a1[n][2 * k] = block.a1[n][2 * k + 1] = a1;
-            block.resonance[n][2 * k] = block.resonance[n][2 * k + 1] = resonance;
-            block.io[n][2 * k] = in[0][n];
-            block.io[n][2 * k + 1] = in[1][n];
+            block.io[n][2 * k] = left[n];
+            block.io[n][2 * k + 1] = right[n];
         }
     }
 
@@ -181,19 +189,23 @@ void VoiceLadderFilter::processGroup (VoiceLadderFilter* const* filters, float* 
 
     for (int k = 0; k < count; ++k)
     {
-        if (! active[k])
-            continue;
-
         auto* f = filters[k];
 
         for (int ch = 0; ch < 2; ++ch)
             for (int s = 0; s < 5; ++s)
                 f->state[(size_t) ch][(size_t) s] = block.state[s][2 * k + ch];
 
+        // Both channels' ramps stepped alike.
+        block.a1.store (2 * k, f->cutoffTransformSmoother);
+        block.resonance.store (2 * k, f->scaledResonanceSmoother);
+
+        float* left = lefts[k];
+        float* right = rights[k];
+
         for (int n = 0; n < numSamples; ++n)
         {
-            lefts[k][n] = block.io[n][2 * k];
-            rights[k][n] = block.io[n][2 * k + 1];
+            left[n] = block.io[n][2 * k];
+            right[n] = block.io[n][2 * k + 1];
         }
     }
 }

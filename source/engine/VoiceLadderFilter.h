@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_dsp/juce_dsp.h>
+
+#include "engine/LadderKernel.h"
 #include <array>
 
 /** The voice's 24 dB-per-octave ladder low-pass, for two channels.
@@ -41,7 +43,7 @@ private:
 
     float drive = 1.2f, drive2 = 0.0f, gain = 0.0f, gain2 = 0.0f;
     std::array<std::array<float, 5>, 2> state {};
-    juce::SmoothedValue<float> cutoffTransformSmoother, scaledResonanceSmoother;
+    LadderKernel::Ramp cutoffTransformSmoother, scaledResonanceSmoother;   // JUCE's linear smoothing
     float cutoffFreqHz = 200.0f, resonance = 0.0f, cutoffFreqScaler = 0.0f;
     bool enabled = true;
 

@@ -205,10 +205,18 @@ TEST_P (KernelsTest, LadderLanesEqualTheScalarForm)
                 for (auto& s : block->state)
                     s[lane] = uniform (-0.5f, 0.5f);
 
+                // Ramps at rest, arriving within the block, and running past it.
+                LadderKernel::Ramp a1, resonance;
+                a1.stepsToTarget = resonance.stepsToTarget = lane % 3 == 0 ? 0 : (lane % 3 == 1 ? 20 : 2400);
+                a1.setCurrentAndTargetValue (uniform (0.0f, 1.0f));
+                resonance.setCurrentAndTargetValue (uniform (0.1f, 1.0f));
+                a1.setTargetValue (uniform (0.0f, 1.0f));
+                resonance.setTargetValue (uniform (0.1f, 1.0f));
+                block->a1.load (lane, a1);
+                block->resonance.load (lane, resonance);
+
                 for (int n = 0; n < LadderKernel::maxSamples; ++n)
                 {
-                    block->a1[n][lane] = uniform (0.0f, 1.0f);
-                    block->resonance[n][lane] = uniform (0.1f, 1.0f);
                     // Loud enough to reach both ends of the table, and a NaN in one lane.
                     block->io[n][lane] = lane == 7 && n == 0 ? std::numeric_limits<float>::quiet_NaN() : uniform (-8.0f, 8.0f);
                 }
@@ -221,6 +229,13 @@ TEST_P (KernelsTest, LadderLanesEqualTheScalarForm)
             SCOPED_TRACE (::testing::Message() << numLanes << " lanes, " << numSamples << " samples");
             expectSameBits (&block->io[0][0], &expected->io[0][0], (size_t) LadderKernel::maxSamples * LadderKernel::maxLanes, "output");
             expectSameBits (&block->state[0][0], &expected->state[0][0], 5 * (size_t) LadderKernel::maxLanes, "state");
+
+            for (auto ramps : { &LadderKernel::Block::a1, &LadderKernel::Block::resonance })
+            {
+                expectSameBits ((*block.*ramps).current, (*expected.*ramps).current, (size_t) LadderKernel::maxLanes, "ramp values");
+                EXPECT_EQ (std::vector<int> ((*block.*ramps).countdown, (*block.*ramps).countdown + LadderKernel::maxLanes),
+                           std::vector<int> ((*expected.*ramps).countdown, (*expected.*ramps).countdown + LadderKernel::maxLanes));
+            }
         }
 }
 
