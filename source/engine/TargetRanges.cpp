@@ -13,6 +13,9 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
     lastNormalised.assign (n, -1.0f);
     lastResults = nullptr;
     byParameter.assign (n, 0.0f);
+    skewed.assign (n, 0.0f);
+    skewedTargets.clear();
+    parameterTargets.clear();
 
     for (size_t i = 0; i < n; ++i)
     {
@@ -52,6 +55,14 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
         if (ours != theirs)
             r.kind = Kind::byParameter;
     }
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (ranges[i].kind == Kind::skewed)
+            skewedTargets.push_back (i);
+        else if (ranges[i].kind == Kind::byParameter)
+            parameterTargets.push_back (i);
+    }
 }
 
 void TargetRanges::reset() noexcept
@@ -63,36 +74,44 @@ void TargetRanges::reset() noexcept
 void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
 {
     const auto n = ranges.size();
-    bool moved = false;
+    int moved = 0;
 
+    // Every value clamped and compared side by side; linear ranges take the clamped value as their
+    // proportion.
     for (size_t i = 0; i < n; ++i)
     {
         const auto v = juce::jlimit (0.0f, 1.0f, normalised[i]);
-
-        if (v == lastNormalised[i])
-            continue;
-
-        moved = true;
-        lastNormalised[i] = v;
-        const auto& r = ranges[i];
-
-        if (r.kind == Kind::byParameter)
-            byParameter[i] = r.parameter->convertFrom0to1 (v);
-        else if (r.kind == Kind::skewed && v > 0.0f)
-            proportion[i] = std::exp (std::log (v) / r.skew);
-        else
-            proportion[i] = v;
+        moved += v != lastNormalised[i] ? 1 : 0;
+        proportion[i] = v;
     }
 
     // Nothing moved and the results are still where this pass would write them: they stand.
-    if (! moved && real == lastResults)
+    if (moved == 0 && real == lastResults)
         return;
+
+    // A skewed range costs a logarithm and an exponential, a parameter's own conversion a call:
+    // only for the values that moved.
+    for (const auto i : skewedTargets)
+    {
+        const auto v = proportion[i];
+
+        if (v != lastNormalised[i])
+            skewed[i] = v > 0.0f ? std::exp (std::log (v) / ranges[i].skew) : v;
+
+        proportion[i] = skewed[i];
+    }
+
+    for (const auto i : parameterTargets)
+        if (proportion[i] != lastNormalised[i])
+            byParameter[i] = ranges[i].parameter->convertFrom0to1 (proportion[i]);
+
+    for (size_t i = 0; i < n; ++i)
+        lastNormalised[i] = juce::jlimit (0.0f, 1.0f, normalised[i]);
 
     lastResults = real;
     RangeKernel::snap (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real, n);
 
     // Integers, switches and choices: their parameter's own conversion.
-    for (size_t i = 0; i < n; ++i)
-        if (ranges[i].kind == Kind::byParameter)
-            real[i] = byParameter[i];
+    for (const auto i : parameterTargets)
+        real[i] = byParameter[i];
 }

@@ -36,7 +36,8 @@ private:
     std::vector<Range> ranges;
     // The float ranges' numbers, one array each, for the side-by-side pass.
     std::vector<float> start, span, end, interval;
-    std::vector<float> proportion, lastNormalised, byParameter;
+    std::vector<float> proportion, lastNormalised, byParameter, skewed;
+    std::vector<size_t> skewedTargets, parameterTargets;   // which targets have those kinds
     const float* lastResults = nullptr;   // the array the last pass wrote
 
     JUCE_LEAK_DETECTOR (TargetRanges)
