@@ -75,17 +75,19 @@ HWY_INLINE void readPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D
 {
     if constexpr (hn::MaxLanes (D()) == 4)
     {
-        const hn::RebindToSigned<D> di;
+        const hn::RebindToUnsigned<D> du;
         const hn::Half<D> dh;
-        HWY_ALIGN std::int32_t where[4];
-        hn::Store (at, di, where);
-#if HWY_ARCH_X86
-        // Read the indices back from memory: compilers otherwise extract them from the register
-        // one by one, on the same execution port the pairs are shuffled on.
-        asm volatile ("" ::: "memory");
-#endif
-        const auto low = hn::Combine (d, hn::LoadU (dh, pairs + 2 * where[1]), hn::LoadU (dh, pairs + 2 * where[0]));
-        const auto high = hn::Combine (d, hn::LoadU (dh, pairs + 2 * where[3]), hn::LoadU (dh, pairs + 2 * where[2]));
+        // Byte offsets of the pairs (indices are never negative), each read back from memory on
+        // its own: a 32-bit load is an address as it stands, where extracting the indices from
+        // the register costs a shift and a sign extension each, on the ports the pairs are
+        // shuffled on.
+        HWY_ALIGN std::uint32_t where[4];
+        hn::Store (hn::ShiftLeft<3> (hn::BitCast (du, at)), du, where);
+        const volatile std::uint32_t* offsets = where;
+        const auto* bytes = reinterpret_cast<const char*> (pairs);
+        auto pair = [&] (int k) HWY_ATTR { return hn::LoadU (dh, reinterpret_cast<const float*> (bytes + offsets[k])); };
+        const auto low = hn::Combine (d, pair (1), pair (0));
+        const auto high = hn::Combine (d, pair (3), pair (2));
         a = hn::ConcatEven (d, high, low);
         slope = hn::ConcatOdd (d, high, low);
         return;
