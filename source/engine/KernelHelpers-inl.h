@@ -9,6 +9,8 @@
 
 #include <hwy/highway.h>
 
+#include <cstdint>
+
 HWY_BEFORE_NAMESPACE();
 namespace KernelHelpers::HWY_NAMESPACE
 {
@@ -39,6 +41,31 @@ HWY_INLINE hn::Vec<hn::RebindToSigned<D>> truncateInRange (D d, hn::Vec<D> v) no
 #endif
         return hn::ConvertTo (di, v);
 }
+
+#if HWY_TARGET != HWY_SCALAR
+/** Pair at[k] of a table of (value, slope) pairs for each of four lanes (at[k] >= 0), split into
+    the values and the slopes, lanes in order: four 64-bit loads, where an emulated gather would
+    load eight floats one by one. The pairs' byte offsets are read back from memory one at a time:
+    a 32-bit load is an address as it stands, where extracting the indices from the register costs
+    a shift and a sign extension each, on the ports the pairs are shuffled on. */
+template <class D>
+HWY_INLINE void loadPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D>> at,
+                           hn::Vec<D>& value, hn::Vec<D>& slope) noexcept
+{
+    static_assert (hn::MaxLanes (D()) == 4, "four lanes");
+    const hn::RebindToUnsigned<D> du;
+    const hn::Half<D> dh;
+    HWY_ALIGN std::uint32_t where[4];
+    hn::Store (hn::ShiftLeft<3> (hn::BitCast (du, at)), du, where);
+    const volatile std::uint32_t* offsets = where;
+    const auto* bytes = reinterpret_cast<const char*> (pairs);
+    auto pair = [&] (int k) HWY_ATTR { return hn::LoadU (dh, reinterpret_cast<const float*> (bytes + offsets[k])); };
+    const auto low = hn::Combine (d, pair (1), pair (0));
+    const auto high = hn::Combine (d, pair (3), pair (2));
+    value = hn::ConcatEven (d, high, low);
+    slope = hn::ConcatOdd (d, high, low);
+}
+#endif
 } // namespace KernelHelpers::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 

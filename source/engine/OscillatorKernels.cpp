@@ -67,29 +67,14 @@ using namespace OscillatorKernels::shared;
 
 #if HWY_TARGET != HWY_SCALAR
 /** Each lane's (sample, slope) pair, one 64-bit load per lane: half the loads of reading the two
-    floats apart. Then the pairs are split, lanes in order. Four-lane vectors (SSSE3, SSE4, NEON)
-    build their pairs from plain loads, 30 % faster there than Highway's emulated gather; wider ones
-    gather. */
+    floats apart. Four-lane vectors (SSSE3, SSE4, NEON) build their pairs from plain loads
+    (KernelHelpers::loadPairs); wider ones gather, then split the pairs, lanes in order. */
 template <class D>
 HWY_INLINE void readPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D>> at, hn::Vec<D>& a, hn::Vec<D>& slope) noexcept
 {
     if constexpr (hn::MaxLanes (D()) == 4)
     {
-        const hn::RebindToUnsigned<D> du;
-        const hn::Half<D> dh;
-        // Byte offsets of the pairs (indices are never negative), each read back from memory on
-        // its own: a 32-bit load is an address as it stands, where extracting the indices from
-        // the register costs a shift and a sign extension each, on the ports the pairs are
-        // shuffled on.
-        HWY_ALIGN std::uint32_t where[4];
-        hn::Store (hn::ShiftLeft<3> (hn::BitCast (du, at)), du, where);
-        const volatile std::uint32_t* offsets = where;
-        const auto* bytes = reinterpret_cast<const char*> (pairs);
-        auto pair = [&] (int k) HWY_ATTR { return hn::LoadU (dh, reinterpret_cast<const float*> (bytes + offsets[k])); };
-        const auto low = hn::Combine (d, pair (1), pair (0));
-        const auto high = hn::Combine (d, pair (3), pair (2));
-        a = hn::ConcatEven (d, high, low);
-        slope = hn::ConcatOdd (d, high, low);
+        KernelHelpers::HWY_NAMESPACE::loadPairs (d, pairs, at, a, slope);
         return;
     }
 
