@@ -41,12 +41,12 @@ struct alignas (64) Lanes
     std::int32_t tableOffset[maxLanes];   // where each lane's band starts, in pairs
 };
 
-/** The phase step that plays frequency at sampleRate: the cycles per sample in units of 2^-32,
-    rounded to the nearest (ties to even); 0 for a frequency that is not a number, negative, or a
-    hundred thousand times the rate or more. stepsPerHertz is 2^32 / sampleRate. */
 constexpr double wholeNumbers = 4503599627370496.0;   // 2^52
 constexpr double highestStep = phasesPerTable * 1.0e5;  // below 2^51
 
+/** The phase step that plays frequency at sampleRate: the cycles per sample in units of 2^-32,
+    rounded to the nearest (ties to even); 0 for a frequency that is not a number, negative, or a
+    hundred thousand times the rate or more. stepsPerHertz is 2^32 / sampleRate. */
 inline std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept
 {
     const double steps = (double) frequency * stepsPerHertz;
@@ -81,7 +81,7 @@ inline int bandOf (float hertz) noexcept
     return band;
 }
 
-/** The table position of a phase, in samples (for tests and displays). */
+/** The table position of a phase, in samples. */
 inline double positionOf (std::uint32_t phase) noexcept  { return (double) phase / (double) (1u << fractionBits); }
 
 /** Adds numSamples samples of every lane into left and right and advances the lanes' phases.
