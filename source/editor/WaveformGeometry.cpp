@@ -20,6 +20,16 @@ bool hits (juce::Point<float> target, juce::Point<int> mouse) noexcept
     return mx >= target.x - r && mx < target.x + r && my >= target.y - r && my < target.y + r;
 }
 
+/** The index of the first position the mouse is on, or -1. */
+int firstHit (const std::vector<juce::Point<float>>& positions, juce::Point<int> mouse) noexcept
+{
+    for (size_t i = 0; i < positions.size(); ++i)
+        if (hits (positions[i], mouse))
+            return (int) i;
+
+    return -1;
+}
+
 bool hasArea (float w, float h) noexcept  { return w > 0.0f && h > 0.0f; }
 
 /** Keeps the offset list one entry per segment, as every edit expects. */
@@ -73,24 +83,12 @@ std::vector<juce::Point<float>> handlePositions (const WaveDrawing& d, float w, 
 
 int hitPoint (const WaveDrawing& d, float w, float h, juce::Point<int> mouse)
 {
-    const auto positions = pointPositions (d, w, h);
-
-    for (size_t i = 0; i < positions.size(); ++i)
-        if (hits (positions[i], mouse))
-            return (int) i;
-
-    return -1;
+    return firstHit (pointPositions (d, w, h), mouse);
 }
 
 int hitHandle (const WaveDrawing& d, float w, float h, juce::Point<int> mouse)
 {
-    const auto positions = handlePositions (d, w, h);
-
-    for (size_t i = 0; i < positions.size(); ++i)
-        if (hits (positions[i], mouse))
-            return (int) i;
-
-    return -1;
+    return firstHit (handlePositions (d, w, h), mouse);
 }
 
 DragTarget pickDragTarget (const WaveDrawing& d, float w, float h, juce::Point<int> mouse, DragTarget previous)

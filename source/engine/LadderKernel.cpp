@@ -24,10 +24,10 @@ struct Constants
 
 /** The table's tanh for a vector: clamp, index, linear interpolation. NaN clamps to the low end,
     so no lane ever reads outside the table. Four-lane vectors read (value, next - value) pairs
-    (pairTable) with plain loads, where an emulated gather would read the two values one by one;
-    the difference is the one the interpolation computes, so both give the same bits. */
+    (Saturation::pairs) with plain loads, where an emulated gather would read the two values one by
+    one; the difference is the one the interpolation computes, so both give the same bits. */
 template <class D>
-HWY_INLINE hn::Vec<D> saturate (D d, hn::Vec<D> v, const float* table, const float* pairTable, const Constants<D>& k) noexcept
+HWY_INLINE hn::Vec<D> saturate (D d, hn::Vec<D> v, const float* table, const float* pairs, const Constants<D>& k) noexcept
 {
     v = hn::IfThenElse (hn::Ge (v, k.lowest), v, k.lowest);
     v = hn::IfThenElse (hn::Le (v, k.highest), v, k.highest);
@@ -38,12 +38,12 @@ HWY_INLINE hn::Vec<D> saturate (D d, hn::Vec<D> v, const float* table, const flo
     if constexpr (hn::MaxLanes (D()) == 4)
     {
         hn::Vec<D> x0, difference;
-        KernelHelpers::HWY_NAMESPACE::loadPairs (d, pairTable, i, x0, difference);
+        KernelHelpers::HWY_NAMESPACE::loadPairs (d, pairs, i, x0, difference);
         return hn::Add (x0, hn::Mul (f, difference));
     }
     else
     {
-        (void) pairTable;
+        (void) pairs;
         const auto x0 = hn::GatherIndex (d, table, i);
         const auto x1 = hn::GatherIndex (d, table + 1, i);
         return hn::Add (x0, hn::Mul (f, hn::Sub (x1, x0)));
@@ -65,7 +65,7 @@ HWY_INLINE hn::Vec<D> nextRampValues (D d, hn::Vec<D>& current, hn::Vec<D> targe
 }
 
 template <int numVectors, class D>
-HWY_INLINE void processVectors (D d, Block& b, const Saturation& table, const float* pairTable, int first, int numSamples) noexcept
+HWY_INLINE void processVectors (D d, Block& b, const Saturation& table, int first, int numSamples) noexcept
 {
     using V = hn::Vec<D>;
     const int N = (int) hn::MaxLanes (d);
@@ -107,8 +107,8 @@ HWY_INLINE void processVectors (D d, Block& b, const Saturation& table, const fl
             const V b0 = hn::Mul (g, k.b0Scale);
             const V b1 = hn::Mul (g, k.b1Scale);
 
-            const V dx = hn::Mul (gain[v], saturate (d, hn::Mul (drive[v], hn::Load (d, b.io[n] + at)), table.values, pairTable, k));
-            const V feedback = hn::Sub (hn::Mul (gain2[v], saturate (d, hn::Mul (drive2[v], s4[v]), table.values, pairTable, k)),
+            const V dx = hn::Mul (gain[v], saturate (d, hn::Mul (drive[v], hn::Load (d, b.io[n] + at)), table.values, table.pairs, k));
+            const V feedback = hn::Sub (hn::Mul (gain2[v], saturate (d, hn::Mul (drive2[v], s4[v]), table.values, table.pairs, k)),
                                         hn::Mul (dx, k.half));
             const V a = hn::Add (dx, hn::Mul (hn::Mul (resonance, k.minusFour), feedback));
             const V sb = hn::Add (hn::Add (hn::Mul (b1, s0[v]), hn::Mul (a1, s1[v])), hn::Mul (b0, a));
@@ -150,15 +150,6 @@ bool processLanes (Block& block, const Saturation& table, int numLanes, int numS
     // vectors run faster on AVX-512 CPUs than as two chains of 512-bit ones.
     const hn::CappedTag<float, 8> d;
     const int N = (int) hn::MaxLanes (d);
-    HWY_ALIGN float pairTable[2 * (tableSize - 1)];
-
-    if constexpr (hn::MaxLanes (d) == 4)
-        for (int i = 0; i + 1 < tableSize; ++i)
-        {
-            pairTable[2 * i] = table.values[i];
-            pairTable[2 * i + 1] = table.values[i + 1] - table.values[i];
-        }
-
     const int perPass = N * 4 < maxLanes ? N * 4 : maxLanes;
 
     for (int first = 0; first < numLanes; first += perPass)
@@ -167,10 +158,10 @@ bool processLanes (Block& block, const Saturation& table, int numLanes, int numS
 
         switch ((lanes + N - 1) / N)
         {
-            case 1:  processVectors<1> (d, block, table, pairTable, first, numSamples); break;
-            case 2:  processVectors<2> (d, block, table, pairTable, first, numSamples); break;
-            case 3:  processVectors<3> (d, block, table, pairTable, first, numSamples); break;
-            default: processVectors<4> (d, block, table, pairTable, first, numSamples); break;
+            case 1:  processVectors<1> (d, block, table, first, numSamples); break;
+            case 2:  processVectors<2> (d, block, table, first, numSamples); break;
+            case 3:  processVectors<3> (d, block, table, first, numSamples); break;
+            default: processVectors<4> (d, block, table, first, numSamples); break;
         }
     }
 

@@ -89,7 +89,19 @@ struct Saturation
     const float* values = nullptr;
     float scaler = 127.0f / 10.0f;
     float offset = 5.0f * (127.0f / 10.0f);
+    const float* pairs = nullptr;   // the same table as (value, next - value) pairs: makePairs
 };
+
+/** Fills pairs (2 * (tableSize - 1) floats) with each table value and its difference to the next,
+    the difference the interpolation would compute: four-lane paths read both with one load. */
+inline void makePairs (const float* values, float* pairs) noexcept
+{
+    for (int i = 0; i + 1 < tableSize; ++i)
+    {
+        pairs[2 * i] = values[i];
+        pairs[2 * i + 1] = values[i + 1] - values[i];
+    }
+}
 
 /** Filters lanes [0, numLanes) of the block for numSamples samples (at most maxSamples), updating
     their state. */

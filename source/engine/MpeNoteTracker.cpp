@@ -161,17 +161,7 @@ void MpeNoteTracker::noteOff (int midiChannel, int midiNoteNumber, juce::MPEValu
         timbreDimension.lastValueReceivedOnChannel[(size_t) midiChannel - 1] = juce::MPEValue::centreValue();
     }
 
-    if (note.keyState == juce::MPENote::off)
-    {
-        if (listener != nullptr)
-            listener->noteReleased (note);
-
-        removeNote (index);
-    }
-    else if (listener != nullptr)
-    {
-        listener->noteKeyStateChanged (note);
-    }
+    reportKeyState (index);
 }
 
 void MpeNoteTracker::pitchbend (int midiChannel, juce::MPEValue value) noexcept  { updateDimension (midiChannel, pitchbendDimension, value); }
@@ -220,6 +210,23 @@ void MpeNoteTracker::removeNote (int index) noexcept
 {
     std::move (notes.begin() + index + 1, notes.begin() + numNotes, notes.begin() + index);
     --numNotes;
+}
+
+void MpeNoteTracker::reportKeyState (int index) noexcept
+{
+    const auto& note = notes[(size_t) index];
+
+    if (note.keyState == juce::MPENote::off)
+    {
+        if (listener != nullptr)
+            listener->noteReleased (note);
+
+        removeNote (index);
+    }
+    else if (listener != nullptr)
+    {
+        listener->noteKeyStateChanged (note);
+    }
 }
 
 void MpeNoteTracker::releaseAndRemove (int index) noexcept
@@ -441,17 +448,7 @@ void MpeNoteTracker::handleSustainOrSostenuto (int midiChannel, bool isDown, boo
         else if (note.keyState == juce::MPENote::keyDownAndSustained && ! isDown)
             note.keyState = juce::MPENote::keyDown;
 
-        if (note.keyState == juce::MPENote::off)
-        {
-            if (listener != nullptr)
-                listener->noteReleased (note);
-
-            removeNote (i);
-        }
-        else if (listener != nullptr)
-        {
-            listener->noteKeyStateChanged (note);
-        }
+        reportKeyState (i);
     }
 
     if (isSostenuto)

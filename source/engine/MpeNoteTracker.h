@@ -87,6 +87,8 @@ private:
     void resetAllControllers (int midiChannel) noexcept;
     void handleSustainOrSostenuto (int midiChannel, bool isDown, bool isSostenuto) noexcept;
     void releaseAndRemove (int index) noexcept;
+    /** After a note's key state changed: a note now off is released and removed, any other reported. */
+    void reportKeyState (int index) noexcept;
 
     bool isMemberChannel (int midiChannel) const noexcept;
     bool isMasterChannel (int midiChannel) const noexcept;

@@ -92,21 +92,17 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
     // A skewed range costs a logarithm and an exponential, a parameter's own conversion a call:
     // only for the values that moved.
     for (const auto i : skewedTargets)
-    {
-        const auto v = proportion[i];
-
-        if (v != lastNormalised[i])
-            skewed[i] = v > 0.0f ? std::exp (std::log (v) / ranges[i].skew) : v;
-
-        proportion[i] = skewed[i];
-    }
+        if (proportion[i] != lastNormalised[i])
+            skewed[i] = proportion[i] > 0.0f ? std::exp (std::log (proportion[i]) / ranges[i].skew) : proportion[i];
 
     for (const auto i : parameterTargets)
         if (proportion[i] != lastNormalised[i])
             byParameter[i] = ranges[i].parameter->convertFrom0to1 (proportion[i]);
 
-    for (size_t i = 0; i < n; ++i)
-        lastNormalised[i] = juce::jlimit (0.0f, 1.0f, normalised[i]);
+    std::copy (proportion.begin(), proportion.end(), lastNormalised.begin());
+
+    for (const auto i : skewedTargets)
+        proportion[i] = skewed[i];
 
     lastResults = real;
     RangeKernel::snap (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real, n);

@@ -13,11 +13,13 @@ struct SaturationTable
             values[(size_t) i] = std::tanh (juce::jlimit (-5.0f, 5.0f, juce::jmap ((float) i, 0.0f, 127.0f, -5.0f, 5.0f)));
 
         values[128] = values[127];
+        LadderKernel::makePairs (values.data(), pairs.data());
     }
 
     std::array<float, LadderKernel::tableSize> values;
+    std::array<float, 2 * (LadderKernel::tableSize - 1)> pairs;
     // The index arithmetic of JUCE's table: scaler * x + offset.
-    LadderKernel::Saturation kernelTable { values.data(), 127.0f / (5.0f - -5.0f), 5.0f * (127.0f / (5.0f - -5.0f)) };
+    LadderKernel::Saturation kernelTable { values.data(), 127.0f / (5.0f - -5.0f), 5.0f * (127.0f / (5.0f - -5.0f)), pairs.data() };
 };
 
 const SaturationTable& saturationTable()

@@ -89,6 +89,17 @@ def changed_box(a, b, tolerance=TOLERANCE):
 # Processes
 
 
+def stop(process):
+    """Asks a server to stop and waits for it; kills it only if it will not. (A JACK server killed
+    leaves its entry in JACK's registry of servers.)"""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+
 class Display:
     """A private Xvfb display of the given size; the server picks a free display number."""
 
@@ -117,12 +128,7 @@ class Display:
         return dict(base, DISPLAY=self.name)
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        stop(self.process)
 
 
 class JackServer:
@@ -135,8 +141,7 @@ class JackServer:
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 15
         while time.time() < deadline:
-            ports = subprocess.run(["jack_lsp"], env=self.env, capture_output=True, text=True, timeout=10).stdout
-            if "system:playback_1" in ports.split():
+            if "system:playback_1" in self.ports():
                 return
             time.sleep(0.2)
         self.close()
@@ -146,12 +151,7 @@ class JackServer:
         return subprocess.run(["jack_lsp"], env=self.env, capture_output=True, text=True, timeout=10).stdout.split()
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        stop(self.process)
 
 
 def cpu_seconds(pid):

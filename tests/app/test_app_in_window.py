@@ -581,14 +581,22 @@ def session_user_steps(run, display, jack, home, params, randomised, s1, require
         s.kill()
 
 
+def panel_missing(run, s, require, cls, key, title):
+    """True when the editor has no panel of this class: its steps are reported as not run, or
+    fail when the run requires them."""
+    if s.map.has(cls=cls):
+        return False
+    message = f"{title} steps: NOT RUN (the editor has no {title} yet)"
+    if key in require:
+        with run.step(title):
+            raise StepFailed(message)
+    run.not_run.append(message)
+    print(f"[not run] {message}")
+    return True
+
+
 def run_matrix_steps(run, s, require, expected):
-    if not s.map.has(cls=MATRIX_PANEL):
-        message = "modulation matrix steps: NOT RUN (the editor has no modulation matrix yet)"
-        if "matrix" in require:
-            with run.step("modulation matrix"):
-                raise StepFailed(message)
-        run.not_run.append(message)
-        print(f"[not run] {message}")
+    if panel_missing(run, s, require, MATRIX_PANEL, "matrix", "modulation matrix"):
         return False
 
     matrix = s.map.find(cls=MATRIX_PANEL)
@@ -637,13 +645,7 @@ def run_matrix_steps(run, s, require, expected):
 
 
 def run_drawing_steps(run, s, require):
-    if not s.map.has(cls=DRAWING_PANEL):
-        message = "waveform drawing steps: NOT RUN (the editor has no waveform drawing yet)"
-        if "drawing" in require:
-            with run.step("waveform drawing"):
-                raise StepFailed(message)
-        run.not_run.append(message)
-        print(f"[not run] {message}")
+    if panel_missing(run, s, require, DRAWING_PANEL, "drawing", "waveform drawing"):
         return False
 
     panel = s.map.find(cls=DRAWING_PANEL)

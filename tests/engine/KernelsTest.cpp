@@ -188,7 +188,10 @@ TEST_P (KernelsTest, LadderLanesEqualTheScalarForm)
     for (int i = 0; i < 128; ++i)
         values[(size_t) i] = std::tanh (-5.0f + 10.0f * (float) i / 127.0f);
     values[128] = values[127];
-    const LadderKernel::Saturation table { values.data() };
+    std::vector<float> pairs (2 * (LadderKernel::tableSize - 1));
+    LadderKernel::makePairs (values.data(), pairs.data());
+    LadderKernel::Saturation table { values.data() };
+    table.pairs = pairs.data();
 
     for (int numLanes : { 8, 24, 32 })
         for (int numSamples : { 1, 64 })
