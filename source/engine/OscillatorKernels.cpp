@@ -19,19 +19,37 @@ namespace OscillatorKernels::shared
 {
 constexpr int maxSamplesPerCall = 64;
 
-// 2^x as 2^n * e^(f ln 2), n the nearest integer, |f| <= 1/2: a degree-13 Taylor polynomial is
-// accurate to about one double ulp there, far below the float the result is stored as. It is
-// evaluated in Estrin's order (pairs, then pairs of pairs), which keeps the chain of dependent
-// operations short; the scalar and the vector form do the same operations in the same order.
-constexpr double ln2 = 0.69314718055994530942;
-// Octaves per semitone, multiplied rather than divided: a vector division costs as much as the
-// whole polynomial, and the product is within a double ulp of the quotient.
-constexpr double twelfth = 1.0 / 12.0;
-constexpr double c[] = { 1.0, 1.0, 1.0 / 2.0, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0, 1.0 / 720.0, 1.0 / 5040.0,
-                         1.0 / 40320.0, 1.0 / 362880.0, 1.0 / 3628800.0, 1.0 / 39916800.0, 1.0 / 479001600.0,
-                         1.0 / 6227020800.0 };
-// Exponents kept where 2^n is a normal double, so 2^n can be built from its bits.
-constexpr double lowestExponent = -1022.0, highestExponent = 1023.0;
+// 2^(s / 12) for s semitones, in float: 2^n * 2^(r / 12) with n the nearest whole octave and
+// r = s - 12 n (exact: no bits are lost) within about six semitones either side, where a degree-7
+// Taylor polynomial of e^(r ln2 / 12) is within 0.1 ulp. Summed in Horner's order with the leading
+// 1 added last, the whole power stays within 1 ulp of the exact one. The scalar and the vector
+// form do the same operations in the same order.
+constexpr double perSemitone = 0.69314718055994530942 / 12.0;   // ln 2 / 12
+
+constexpr float taylorTerm (int k)
+{
+    double term = 1.0;
+
+    for (int i = 1; i <= k; ++i)
+        term *= perSemitone / i;
+
+    return (float) term;
+}
+
+constexpr float c[] = { taylorTerm (0), taylorTerm (1), taylorTerm (2), taylorTerm (3),
+                        taylorTerm (4), taylorTerm (5), taylorTerm (6), taylorTerm (7) };
+// Octaves per semitone, multiplied rather than divided; it only picks the nearest octave, which
+// may be one off at a tie without harm (r is exact either way).
+constexpr float twelfth = (float) (1.0 / 12.0);
+// Notes kept where the octave count stays small (far beyond any playable pitch either way), and
+// octaves kept where 440 * 2^n is a normal float, so it can be built from its bits.
+constexpr float farthestSemitones = 2000.0f;
+constexpr float lowestOctave = -134.0f, highestOctave = 119.0f;
+// Adding 1.5 * 2^23 leaves no bits for a fraction: the sum is the nearest whole number (ties to
+// even), held in its low bits.
+constexpr float roundingMagic = 12582912.0f;
+// 440 = 1.71875 * 2^8: its mantissa bits, and the exponent bias plus 8.
+constexpr std::int32_t mantissaOf440 = 0x5C0000, exponentOf440 = 127 + 8;
 
 /** True when every lane reads the same band. */
 inline bool inOneBand (const Lanes& lanes, int numGroups) noexcept
@@ -271,60 +289,51 @@ bool renderLanes (const float* pairs, Lanes& lanes, int numGroups, float* left, 
 }
 
 #if HWY_TARGET != HWY_SCALAR
-/** 440 * 2^((note - 69) / 12) for a vector of notes, in double precision: what hertzOfNote
-    computes, operation for operation. */
-template <class DD>
-HWY_INLINE hn::Vec<DD> hertzOfNotes (DD dd, hn::Vec<hn::Rebind<float, DD>> notes) noexcept
+/** 440 * 2^((note - 69) / 12) for a vector of notes: what hertzOfNote computes, operation for
+    operation. */
+template <class DF>
+HWY_INLINE hn::Vec<DF> hertzOfNotes (DF df, hn::Vec<DF> notes) noexcept
 {
-    const hn::Rebind<float, DD> df;
-    const hn::RebindToSigned<DD> di;
-    using VD = hn::Vec<DD>;
-    const VD lowest = hn::Set (dd, lowestExponent), highest = hn::Set (dd, highestExponent);
-    const auto semitones = hn::Sub (notes, hn::Set (df, 69.0f));
-    VD x = hn::Mul (hn::PromoteTo (dd, semitones), hn::Set (dd, twelfth));
-    // The scalar form's clamp, NaN passing through.
-    x = hn::IfThenElse (hn::Lt (x, lowest), lowest, x);
-    x = hn::IfThenElse (hn::Gt (x, highest), highest, x);
-    // The nearest whole number, ties to even as nearbyint rounds: adding 2^52 + 2^51 leaves no
-    // bits for the fraction. Two additions, where Highway's Round and its conversion to
-    // integers take many instructions on CPUs without SSE4.1 or AVX-512.
-    const VD magic = hn::Set (dd, 6755399441055744.0);
-    const VD n = hn::Sub (hn::Add (x, magic), magic);
-    const VD y = hn::Mul (hn::Sub (x, n), hn::Set (dd, ln2));
+    const hn::RebindToSigned<DF> di;
+    using VF = hn::Vec<DF>;
+    auto s = hn::Sub (notes, hn::Set (df, 69.0f));
+    // The scalar form's clamps, NaN passing through.
+    s = hn::IfThenElse (hn::Lt (s, hn::Set (df, -farthestSemitones)), hn::Set (df, -farthestSemitones), s);
+    s = hn::IfThenElse (hn::Gt (s, hn::Set (df, farthestSemitones)), hn::Set (df, farthestSemitones), s);
+    const VF magic = hn::Set (df, roundingMagic);
+    const VF n = hn::Sub (hn::Add (hn::Mul (s, hn::Set (df, twelfth)), magic), magic);
+    const VF r = hn::Sub (s, hn::Mul (n, hn::Set (df, 12.0f)));
 
-    // expNearZero, a vector at a time.
-    const VD y2 = hn::Mul (y, y), y4 = hn::Mul (y2, y2), y8 = hn::Mul (y4, y4);
-    auto pair = [&] (int k) HWY_ATTR { return hn::Add (hn::Set (dd, c[k]), hn::Mul (hn::Set (dd, c[k + 1]), y)); };
-    const VD q0 = hn::Add (pair (0), hn::Mul (pair (2), y2));
-    const VD q1 = hn::Add (pair (4), hn::Mul (pair (6), y2));
-    const VD q2 = hn::Add (pair (8), hn::Mul (pair (10), y2));
-    const VD q3 = pair (12);
-    const VD p = hn::Add (hn::Add (q0, hn::Mul (q1, y4)), hn::Mul (hn::Add (q2, hn::Mul (q3, y4)), y8));
+    VF tail = hn::Set (df, c[7]);
 
-    const VD whole = hn::IfThenElseZero (hn::Eq (n, n), n);   // NaN -> 0, as the scalar form
-    // The same sum holds the whole number's two's complement in its low bits.
-    const auto integer = hn::Sub (hn::BitCast (di, hn::Add (whole, magic)), hn::BitCast (di, magic));
-    const auto exponent = hn::Add (integer, hn::Set (di, 1023));
-    const VD scale = hn::BitCast (dd, hn::ShiftLeft<52> (exponent));
-    return hn::Mul (hn::Set (dd, 440.0), hn::Mul (p, scale));
+    for (int k = 6; k >= 1; --k)
+        tail = hn::Add (hn::Set (df, c[k]), hn::Mul (tail, r));
+
+    const VF p = hn::Add (hn::Set (df, 1.0f), hn::Mul (tail, r));
+
+    VF octave = hn::IfThenElse (hn::Lt (n, hn::Set (df, lowestOctave)), hn::Set (df, lowestOctave), n);
+    octave = hn::IfThenElse (hn::Gt (octave, hn::Set (df, highestOctave)), hn::Set (df, highestOctave), octave);
+    octave = hn::IfThenElseZero (hn::Eq (octave, octave), octave);   // NaN -> 0, as the scalar form
+    const auto whole = hn::Sub (hn::BitCast (di, hn::Add (octave, magic)), hn::BitCast (di, magic));
+    const auto bits = hn::Or (hn::ShiftLeft<23> (hn::Add (whole, hn::Set (di, exponentOf440))), hn::Set (di, mantissaOf440));
+    return hn::Mul (p, hn::BitCast (df, bits));   // 440 * 2^n, exactly
 }
 #endif
 
-/** notesToHertz, a vector of doubles at a time; the tail is left to the scalar form. Returns how
-    many notes it did. */
+/** notesToHertz, a vector at a time; the tail is left to the scalar form. Returns how many notes
+    it did. */
 int notesToHertzLanes (const float* notes, float* hertz, int count)
 {
 #if HWY_TARGET == HWY_SCALAR
     (void) notes; (void) hertz; (void) count;
     return 0;
 #else
-    const hn::ScalableTag<double> dd;
-    const hn::Rebind<float, decltype (dd)> df;
-    const int N = (int) hn::Lanes (dd);
+    const hn::ScalableTag<float> df;
+    const int N = (int) hn::Lanes (df);
     int i = 0;
 
     for (; i + N <= count; i += N)
-        hn::StoreU (hn::DemoteTo (df, hertzOfNotes (dd, hn::LoadU (df, notes + i))), df, hertz + i);
+        hn::StoreU (hertzOfNotes (df, hn::LoadU (df, notes + i)), df, hertz + i);
 
     return i;
 #endif
@@ -339,18 +348,20 @@ int notesToPitchesLanes (const float* notes, int count, double stepsPerHertz,
     (void) notes; (void) count; (void) stepsPerHertz; (void) hertz; (void) bands; (void) steps;
     return 0;
 #else
-    const hn::ScalableTag<double> dd;
-    const hn::Rebind<float, decltype (dd)> df;
-    const hn::Rebind<std::int32_t, decltype (dd)> di;
-    const hn::Rebind<std::uint32_t, decltype (dd)> du;
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype (df)> di;
+    const hn::Half<decltype (df)> dfh;
+    const hn::Repartition<double, decltype (df)> dd;
     const hn::RebindToUnsigned<decltype (dd)> du64;
-    const int N = (int) hn::Lanes (dd);
+    const hn::Rebind<std::uint32_t, decltype (dd)> du;
+    const int N = (int) hn::Lanes (df);
+    const int half = N / 2;
     int i = 0;
 
     for (; i + N <= count; i += N)
     {
         // playableHertz: 0 where the power is not a number, negative or too high.
-        auto h = hn::DemoteTo (df, hertzOfNotes (dd, hn::LoadU (df, notes + i)));
+        auto h = hertzOfNotes (df, hn::LoadU (df, notes + i));
         h = hn::IfThenElseZero (hn::And (hn::Ge (h, hn::Zero (df)), hn::Le (h, hn::Set (df, highestPlayable))), h);
         hn::StoreU (h, df, hertz + i);
 
@@ -362,11 +373,17 @@ int notesToPitchesLanes (const float* notes, int count, double stepsPerHertz,
 
         hn::StoreU (band, di, bands + i);
 
-        // stepFor: rounded by adding 2^52, the step in the low 32 bits; 0 where not playable.
-        const auto wanted = hn::Mul (hn::PromoteTo (dd, h), hn::Set (dd, stepsPerHertz));
-        const auto playable = hn::And (hn::Ge (wanted, hn::Zero (dd)), hn::Lt (wanted, hn::Set (dd, highestStep)));
-        const auto sum = hn::IfThenElse (playable, hn::Add (wanted, hn::Set (dd, wholeNumbers)), hn::Set (dd, wholeNumbers));
-        hn::StoreU (hn::TruncateTo (du, hn::BitCast (du64, sum)), du, steps + i);
+        // stepFor, in double precision, half a vector at a time: rounded by adding 2^52, the step in
+        // the low 32 bits; 0 where not playable.
+        auto stepsOf = [&] (hn::Vec<decltype (dfh)> part, std::uint32_t* out) HWY_ATTR
+        {
+            const auto wanted = hn::Mul (hn::PromoteTo (dd, part), hn::Set (dd, stepsPerHertz));
+            const auto playable = hn::And (hn::Ge (wanted, hn::Zero (dd)), hn::Lt (wanted, hn::Set (dd, highestStep)));
+            const auto sum = hn::IfThenElse (playable, hn::Add (wanted, hn::Set (dd, wholeNumbers)), hn::Set (dd, wholeNumbers));
+            hn::StoreU (hn::TruncateTo (du, hn::BitCast (du64, sum)), du, out);
+        };
+        stepsOf (hn::LowerHalf (dfh, h), steps + i);
+        stepsOf (hn::UpperHalf (dfh, h), steps + i + half);
     }
 
     return i;
@@ -419,31 +436,27 @@ void renderScalar (const float* pairs, Lanes& lanes, int numGroups,
     }
 }
 
-/** e^y for |y| <= ln2 / 2. notesToHertzLanes does the same operations a vector at a time. */
-double expNearZero (double y) noexcept
-{
-    auto pair = [y] (int k) { return c[k] + c[k + 1] * y; };
-    const double y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
-    const double q0 = pair (0) + pair (2) * y2, q1 = pair (4) + pair (6) * y2;
-    const double q2 = pair (8) + pair (10) * y2, q3 = pair (12);
-    return (q0 + q1 * y4) + (q2 + q3 * y4) * y8;
-}
-
-double exp2Scalar (double x) noexcept
-{
-    x = x < lowestExponent ? lowestExponent : (x > highestExponent ? highestExponent : x);   // NaN passes
-    const double n = std::nearbyint (x);
-    const double p = expNearZero ((x - n) * ln2);
-
-    const auto bits = (std::int64_t) ((std::isnan (n) ? 0 : (std::int64_t) n) + 1023) << 52;
-    double scale;
-    std::memcpy (&scale, &bits, sizeof (scale));
-    return p * scale;
-}
-
+/** 440 * 2^((note - 69) / 12). hertzOfNotes does the same operations a vector at a time. */
 float hertzOfNote (float note) noexcept
 {
-    return (float) (440.0 * exp2Scalar ((double) (note - 69.0f) * twelfth));
+    float s = note - 69.0f;
+    s = s < -farthestSemitones ? -farthestSemitones : (s > farthestSemitones ? farthestSemitones : s);   // NaN passes
+    const float n = (s * twelfth + roundingMagic) - roundingMagic;
+    const float r = s - n * 12.0f;
+
+    float tail = c[7];
+
+    for (int k = 6; k >= 1; --k)
+        tail = c[k] + tail * r;
+
+    const float p = 1.0f + tail * r;
+
+    float octave = n < lowestOctave ? lowestOctave : (n > highestOctave ? highestOctave : n);
+    octave = std::isnan (octave) ? 0.0f : octave;
+    const auto bits = (std::int32_t) ((std::int32_t) octave + exponentOf440) << 23 | mantissaOf440;
+    float scale;
+    std::memcpy (&scale, &bits, sizeof (scale));
+    return p * scale;
 }
 } // namespace
 

@@ -140,27 +140,48 @@ namespace
 class OscillatorPitch : public SimdPathTest {};
 } // namespace
 
-TEST_P (OscillatorPitch, PowerOfTwoMatchesTheDoublePrecisionPower)
+namespace
 {
-    // The frequency is 440 * 2^((note - 69) / 12) in double precision, stored as a float.
-    Oscillator osc;
-    int differing = 0;
+/** How many floats lie between a and b (0 when equal). */
+std::int64_t ulpsApart (float a, float b)
+{
+    std::int32_t ia, ib;
+    std::memcpy (&ia, &a, sizeof (ia));
+    std::memcpy (&ib, &b, sizeof (ib));
+    return std::abs ((std::int64_t) ia - (std::int64_t) ib);
+}
 
-    for (int hundredths = -6000; hundredths <= 22000; ++hundredths)
+float exactHertz (float note)  { return (float) (440.0 * std::pow (2.0, (double) (note - 69.0f) / 12.0)); }
+} // namespace
+
+TEST_P (OscillatorPitch, PowerOfTwoIsWithinOneUlpOfTheExactPower)
+{
+    // The frequency is 440 * 2^((note - 69) / 12) computed in floats: within 1 ulp of the power in
+    // double precision (1.2e-7 of the frequency, 0.0002 cent) on every note a player can reach, in
+    // steps of a thousandth of a semitone, and exact at every A.
+    Oscillator osc;
+    std::int64_t worst = 0;
+
+    for (int thousandths = -60000; thousandths <= 220000; ++thousandths)
     {
-        const float note = (float) hundredths / 100.0f;
+        const float note = (float) thousandths / 1000.0f;
         osc.setNote (note);
-        const float semitones = note - 69.0f;
-        differing += osc.frequency != (float) (440.0 * std::pow (2.0, (double) semitones / 12.0)) ? 1 : 0;
+        worst = std::max (worst, ulpsApart (osc.frequency, exactHertz (note)));
     }
 
-    EXPECT_EQ (differing, 0);
+    EXPECT_LE (worst, 1);
+
+    for (float a : { -39.0f, -3.0f, 9.0f, 21.0f, 33.0f, 45.0f, 57.0f, 69.0f, 81.0f, 93.0f, 105.0f, 117.0f, 129.0f, 141.0f })
+    {
+        osc.setNote (a);
+        EXPECT_EQ (osc.frequency, exactHertz (a)) << a;
+    }
 }
 
 TEST_P (OscillatorPitch, UnisonBatchGivesTheSameFrequenciesAsOneAtATime)
 {
     // A slot sets its sixteen oscillators together (the vector path where the CPU has one); each
-    // must get what setNote gives it alone, the double-precision power included, and a nonsense
+    // must get what setNote gives it alone, the power within its ulp included, and a nonsense
     // note must leave a still oscillator.
     const float notes[] = { -60.0f, -0.01f, 0.0f, 21.5f, 57.0f, 68.99f, 69.0f, 69.01f, 100.0f, 127.0f,
                             135.3f, 200.0f, 1.0e6f, -1.0e6f, std::numeric_limits<float>::quiet_NaN(),
@@ -175,10 +196,10 @@ TEST_P (OscillatorPitch, UnisonBatchGivesTheSameFrequenciesAsOneAtATime)
         EXPECT_EQ (together[i].frequency, alone[i].frequency) << notes[i];
         EXPECT_EQ (together[i].currentBand, alone[i].currentBand) << notes[i];
 
-        const auto exact = (float) (440.0 * std::pow (2.0, (double) (notes[i] - 69.0f) / 12.0));
+        const auto exact = exactHertz (notes[i]);
 
         if (exact > 0.0f && exact <= 4.0e6f)
-            EXPECT_EQ (together[i].frequency, exact) << notes[i];
+            EXPECT_LE (ulpsApart (together[i].frequency, exact), 1) << notes[i];
         else if (! (exact > 0.0f))
             EXPECT_LE (together[i].frequency, 1.0e-10f) << notes[i];
         else
