@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 // Compiled once for every Highway target (foreach_target re-includes this file), and with
 // -ffp-contract=off: a fused multiply-add would round differently from the scalar read, and every
@@ -304,11 +305,9 @@ HWY_INLINE hn::Vec<DF> hertzOfNotes (DF df, hn::Vec<DF> notes) noexcept
     const VF n = hn::Sub (hn::Add (hn::Mul (s, hn::Set (df, twelfth)), magic), magic);
     const VF r = hn::Sub (s, hn::Mul (n, hn::Set (df, 12.0f)));
 
-    VF tail = hn::Set (df, c[7]);
-
-    for (int k = 6; k >= 1; --k)
-        tail = hn::Add (hn::Set (df, c[k]), hn::Mul (tail, r));
-
+    const VF r2 = hn::Mul (r, r), r4 = hn::Mul (r2, r2);
+    auto pair = [&] (int k) HWY_ATTR { return hn::Add (hn::Set (df, c[k]), hn::Mul (hn::Set (df, c[k + 1]), r)); };
+    const VF tail = hn::Add (hn::Add (pair (1), hn::Mul (pair (3), r2)), hn::Mul (hn::Add (pair (5), hn::Mul (hn::Set (df, c[7]), r2)), r4));
     const VF p = hn::Add (hn::Set (df, 1.0f), hn::Mul (tail, r));
 
     VF octave = hn::IfThenElse (hn::Lt (n, hn::Set (df, lowestOctave)), hn::Set (df, lowestOctave), n);
@@ -365,13 +364,13 @@ int notesToPitchesLanes (const float* notes, int count, double stepsPerHertz,
         h = hn::IfThenElseZero (hn::And (hn::Ge (h, hn::Zero (df)), hn::Le (h, hn::Set (df, highestPlayable))), h);
         hn::StoreU (h, df, hertz + i);
 
-        // bandOf: one more for every edge at or below the frequency.
-        auto band = hn::Zero (di);
-
-        for (float edge : bandEdges)
-            band = hn::Sub (band, hn::BitCast (di, hn::VecFromMask (df, hn::Ge (h, hn::Set (df, edge)))));
-
-        hn::StoreU (band, di, bands + i);
+        // bandOf: one more for every edge at or below the frequency (a true mask is -1), summed as
+        // a tree rather than a chain.
+        auto below = [&] (int e) HWY_ATTR { return hn::BitCast (di, hn::VecFromMask (df, hn::Ge (h, hn::Set (df, bandEdges[e])))); };
+        static_assert (std::size (bandEdges) == 7, "seven edges, eight bands");
+        const auto minusBand = hn::Add (hn::Add (hn::Add (below (0), below (1)), hn::Add (below (2), below (3))),
+                                        hn::Add (hn::Add (below (4), below (5)), below (6)));
+        hn::StoreU (hn::Neg (minusBand), di, bands + i);
 
         // stepFor, in double precision, half a vector at a time: rounded by adding 2^52, the step in
         // the low 32 bits; 0 where not playable.
@@ -444,11 +443,9 @@ float hertzOfNote (float note) noexcept
     const float n = (s * twelfth + roundingMagic) - roundingMagic;
     const float r = s - n * 12.0f;
 
-    float tail = c[7];
-
-    for (int k = 6; k >= 1; --k)
-        tail = c[k] + tail * r;
-
+    const float r2 = r * r, r4 = r2 * r2;
+    auto pair = [r] (int k) { return c[k] + c[k + 1] * r; };
+    const float tail = (pair (1) + pair (3) * r2) + (pair (5) + c[7] * r2) * r4;
     const float p = 1.0f + tail * r;
 
     float octave = n < lowestOctave ? lowestOctave : (n > highestOctave ? highestOctave : n);
