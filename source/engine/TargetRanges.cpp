@@ -1,6 +1,13 @@
 #include "engine/TargetRanges.h"
 #include "engine/RangeKernel.h"
 
+/** An integer parameter's conversion, step for step: the proportion across the range, kept inside
+    it and rounded to the nearest whole number (ties to even, as juce::roundToInt rounds). */
+static float wholeNumberOf (float start, float end, float proportion) noexcept
+{
+    return (float) juce::roundToInt (juce::jlimit (start, end, juce::jlimit (start, end, proportion * (end - start) + start)));
+}
+
 void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>& targets)
 {
     const auto n = targets.size();
@@ -16,12 +23,27 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
     skewed.assign (n, 0.0f);
     skewedTargets.clear();
     parameterTargets.clear();
+    wholeNumberTargets.clear();
 
     for (size_t i = 0; i < n; ++i)
     {
         auto& r = ranges[i];
         r.parameter = targets[i];
         const auto& range = targets[i]->getNormalisableRange();
+
+        if (dynamic_cast<const juce::AudioParameterInt*> (targets[i]) != nullptr)
+        {
+            // Whole numbers: converted here as the parameter converts them, once checked on a grid.
+            start[i] = range.start;
+            end[i] = range.end;
+            bool agrees = true;
+
+            for (int k = 0; k <= 1024 && agrees; ++k)
+                agrees = wholeNumberOf (start[i], end[i], (float) k / 1024.0f) == targets[i]->convertFrom0to1 ((float) k / 1024.0f);
+
+            r.kind = agrees ? Kind::wholeNumber : Kind::byParameter;
+            continue;
+        }
 
         // Symmetric skews are rare enough to leave to the parameter.
         if (dynamic_cast<const juce::AudioParameterFloat*> (targets[i]) == nullptr || range.symmetricSkew)
@@ -62,6 +84,8 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
             skewedTargets.push_back (i);
         else if (ranges[i].kind == Kind::byParameter)
             parameterTargets.push_back (i);
+        else if (ranges[i].kind == Kind::wholeNumber)
+            wholeNumberTargets.push_back (i);
     }
 }
 
@@ -107,7 +131,10 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
     lastResults = real;
     RangeKernel::snap (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real, n);
 
-    // Integers, switches and choices: their parameter's own conversion.
+    // Switches and choices: their parameter's own conversion; integers: its arithmetic, inline.
     for (const auto i : parameterTargets)
         real[i] = byParameter[i];
+
+    for (const auto i : wholeNumberTargets)
+        real[i] = wholeNumberOf (start[i], end[i], lastNormalised[i]);
 }

@@ -7,7 +7,7 @@
 /** Turns the normalised values of all a voice's modulation targets into their real, legal values in
     one pass: each result is bit for bit what the target's parameter gives (convertFrom0to1, snapped
     to its steps). Float parameters have their range copied out and converted side by side (RangeKernel);
-    integers, switches and choices round through functions of their own and are left to their
+    integers are rounded here as their parameter rounds them; switches and choices are left to their
     parameter. A value that did not move since the last pass keeps its result.
     Made on the message thread; toLegalValues runs on the audio thread and never allocates. */
 class TargetRanges
@@ -24,7 +24,7 @@ public:
     void reset() noexcept;
 
 private:
-    enum class Kind { linear, skewed, byParameter };
+    enum class Kind { linear, skewed, wholeNumber, byParameter };
 
     struct Range
     {
@@ -37,7 +37,7 @@ private:
     // The float ranges' numbers, one array each, for the side-by-side pass.
     std::vector<float> start, span, end, interval;
     std::vector<float> proportion, lastNormalised, byParameter, skewed;
-    std::vector<size_t> skewedTargets, parameterTargets;   // which targets have those kinds
+    std::vector<size_t> skewedTargets, parameterTargets, wholeNumberTargets;   // which targets have those kinds
     const float* lastResults = nullptr;   // the array the last pass wrote
 
     JUCE_LEAK_DETECTOR (TargetRanges)
