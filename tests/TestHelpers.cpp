@@ -167,3 +167,13 @@ juce::MidiMessage noteOff (int channel, int note)
 {
     return juce::MidiMessage::noteOff (channel, note);
 }
+
+float allowedTargetDifference (const juce::RangedAudioParameter& parameter)
+{
+    const auto& range = parameter.getNormalisableRange();
+
+    if (dynamic_cast<const juce::AudioParameterFloat*> (&parameter) == nullptr || range.skew == 1.0f)
+        return 0.0f;
+
+    return std::max (range.interval, 4.0e-6f * (range.end - range.start));
+}

@@ -17,4 +17,14 @@ void snap (const float* start, const float* span, const float* end, const float*
 /** The same for i in [from, count), one value at a time: the computation every path equals. */
 void snapScalar (const float* start, const float* span, const float* end, const float* interval,
                  const float* proportion, float* real, std::size_t from, std::size_t count) noexcept;
+
+/** out[i] = proportion[i]^(1 / skew[i]) for proportions in [0, 1] and positive skews: a skewed
+    range's curve, e^(ln p / skew), in float arithmetic within 2 ulp of the exact power plus
+    1e-7 of the range (where a power's exponent is large, the float rounding of ln p / skew
+    itself moves it by that much; std::exp (std::log (p) / skew) does the same). 0 stays 0, and
+    powers below 2^-126 are 0. The same on every path. */
+void skew (const float* proportion, const float* skew, float* out, std::size_t count) noexcept;
+
+/** One value of skew: the computation every path equals. */
+float skewScalar (float proportion, float skew) noexcept;
 } // namespace RangeKernel

@@ -20,7 +20,6 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
     lastNormalised.assign (n, -1.0f);
     lastResults = nullptr;
     byParameter.assign (n, 0.0f);
-    skewed.assign (n, 0.0f);
     skewedTargets.clear();
     parameterTargets.clear();
     wholeNumberTargets.clear();
@@ -87,6 +86,14 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
         else if (ranges[i].kind == Kind::wholeNumber)
             wholeNumberTargets.push_back (i);
     }
+
+    skews.clear();
+
+    for (const auto i : skewedTargets)
+        skews.push_back (ranges[i].skew);
+
+    skewedIn.assign (skews.size(), 0.0f);
+    skewedOut.assign (skews.size(), 0.0f);
 }
 
 void TargetRanges::reset() noexcept
@@ -113,11 +120,12 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
     if (moved == 0 && real == lastResults)
         return;
 
-    // A skewed range costs a logarithm and an exponential, a parameter's own conversion a call:
-    // only for the values that moved.
-    for (const auto i : skewedTargets)
-        if (proportion[i] != lastNormalised[i])
-            skewed[i] = proportion[i] > 0.0f ? std::exp (std::log (proportion[i]) / ranges[i].skew) : proportion[i];
+    // Skewed ranges bend their proportions side by side (RangeKernel::skew); a parameter's own
+    // conversion costs a call: only for the values that moved.
+    for (size_t j = 0; j < skewedTargets.size(); ++j)
+        skewedIn[j] = proportion[skewedTargets[j]];
+
+    RangeKernel::skew (skewedIn.data(), skews.data(), skewedOut.data(), skewedTargets.size());
 
     for (const auto i : parameterTargets)
         if (proportion[i] != lastNormalised[i])
@@ -125,8 +133,8 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
 
     std::copy (proportion.begin(), proportion.end(), lastNormalised.begin());
 
-    for (const auto i : skewedTargets)
-        proportion[i] = skewed[i];
+    for (size_t j = 0; j < skewedTargets.size(); ++j)
+        proportion[skewedTargets[j]] = skewedOut[j];
 
     lastResults = real;
     RangeKernel::snap (start.data(), span.data(), end.data(), interval.data(), proportion.data(), real, n);

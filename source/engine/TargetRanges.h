@@ -5,8 +5,11 @@
 #include <vector>
 
 /** Turns the normalised values of all a voice's modulation targets into their real, legal values in
-    one pass: each result is bit for bit what the target's parameter gives (convertFrom0to1, snapped
-    to its steps). Float parameters have their range copied out and converted side by side (RangeKernel);
+    one pass: each result is what the target's parameter gives (convertFrom0to1, snapped to its
+    steps), bit for bit except on skewed ranges, whose curve is computed side by side in float
+    arithmetic (RangeKernel::skew) where the parameter calls std::exp and std::log: there a result
+    may differ from the parameter's by one step of its grid (by a few ulp on a range without steps).
+    Float parameters have their range copied out and converted side by side (RangeKernel);
     integers are rounded here as their parameter rounds them; switches and choices are left to their
     parameter. A value that did not move since the last pass keeps its result.
     Made on the message thread; toLegalValues runs on the audio thread and never allocates. */
@@ -36,7 +39,8 @@ private:
     std::vector<Range> ranges;
     // The float ranges' numbers, one array each, for the side-by-side pass.
     std::vector<float> start, span, end, interval;
-    std::vector<float> proportion, lastNormalised, byParameter, skewed;
+    std::vector<float> proportion, lastNormalised, byParameter;
+    std::vector<float> skews, skewedIn, skewedOut;   // the skewed targets' skews and proportions, packed
     std::vector<size_t> skewedTargets, parameterTargets, wholeNumberTargets;   // which targets have those kinds
     const float* lastResults = nullptr;   // the array the last pass wrote
 

@@ -267,6 +267,41 @@ TEST_P (KernelsTest, RangeSnapEqualsTheScalarSnap)
     }
 }
 
+TEST_P (KernelsTest, SkewEqualsTheScalarSkewAndTheExactPower)
+{
+    // The skews the parameters use and a few more, over proportions from 0 and the smallest floats
+    // up to 1 (every 2^-20, and geometrically down to 1e-38): the same bits on every path, within
+    // 2 ulp plus 1e-7 of the exact power. An exact 0 stays 0.
+    std::vector<float> proportions { 0.0f, 1.0f, 1.0e-45f, 1.0e-38f, 1.2e-38f, 0.5f, 0.70710677f, 0.70710683f };
+    for (int i = 1; i < (1 << 20); i += 7)
+        proportions.push_back ((float) i / (float) (1 << 20));
+    for (float p = 1.0e-38f; p < 1.0f; p *= 1.37f)
+        proportions.push_back (p);
+
+    for (float skew : { 0.3f, 0.4f, 0.5f, 2.7580879f, 0.25f, 1.5f, 4.0f })
+    {
+        const std::vector<float> skews (proportions.size(), skew);
+        std::vector<float> out (proportions.size()), expected (proportions.size());
+        RangeKernel::skew (proportions.data(), skews.data(), out.data(), out.size());
+        onScalar ([&] { RangeKernel::skew (proportions.data(), skews.data(), expected.data(), expected.size()); });
+        SCOPED_TRACE (skew);
+        expectSameBits (out.data(), expected.data(), out.size(), "skewed proportions");
+
+        double worst = 0.0;
+
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            const double exact = std::pow ((double) proportions[i], 1.0 / (double) skew);
+            const double ulp = std::nextafter ((float) exact, 2.0f) - (float) exact;
+            worst = std::max (worst, std::abs (out[i] - exact) / (2.0 * ulp + 1.0e-7));
+        }
+
+        EXPECT_LE (worst, 1.0);
+        EXPECT_EQ (out[0], 0.0f);
+        EXPECT_EQ (out[1], 1.0f);
+    }
+}
+
 OSTREL_ON_EVERY_SIMD_PATH_BUT_SCALAR (KernelsTest);
 
 TEST (SimdPathNames, NameEveryPathOfThisCpuAndNothingElse)

@@ -37,7 +37,7 @@ protected:
 };
 } // namespace
 
-TEST_F (ModulationTest, WithoutAmountsEveryTargetIsItsParameterExactly)
+TEST_F (ModulationTest, WithoutAmountsEveryTargetIsItsParameter)
 {
     ProcessorDriver host (*processor);
     juce::Random random (7);
@@ -57,7 +57,8 @@ TEST_F (ModulationTest, WithoutAmountsEveryTargetIsItsParameterExactly)
     host.render (2048);
 
     for (auto* target : processor->synth.getModulation().getTargets())
-        EXPECT_EQ (voice->modulatedParam (target, true), target->convertFrom0to1 (target->getValue())) << target->getParameterID();
+        EXPECT_NEAR (voice->modulatedParam (target, true), target->convertFrom0to1 (target->getValue()), allowedTargetDifference (*target))
+            << target->getParameterID();
 
     // A parameter that is no target gives its own value either way.
     auto* wave = param ("LFO1WAVE");
@@ -71,7 +72,8 @@ TEST_F (ModulationTest, WithoutAmountsEveryTargetIsItsParameterExactly)
     host.render (2048);
 
     for (auto* target : processor->synth.getModulation().getTargets())
-        EXPECT_EQ (voice->modulatedParam (target, true), target->convertFrom0to1 (target->getValue())) << "turned: " << target->getParameterID();
+        EXPECT_NEAR (voice->modulatedParam (target, true), target->convertFrom0to1 (target->getValue()), allowedTargetDifference (*target))
+            << "turned: " << target->getParameterID();
 
     setAmount ("OSC1DETUNE", ModulationStore::lfo1, 0.5f);
     param ("LFO1FREQ")->setValueNotifyingHost (0.5f);
@@ -80,7 +82,8 @@ TEST_F (ModulationTest, WithoutAmountsEveryTargetIsItsParameterExactly)
     host.render (2048);
 
     for (auto* target : processor->synth.getModulation().getTargets())
-        EXPECT_EQ (voice->modulatedParam (target, true), target->convertFrom0to1 (target->getValue())) << "route removed: " << target->getParameterID();
+        EXPECT_NEAR (voice->modulatedParam (target, true), target->convertFrom0to1 (target->getValue()), allowedTargetDifference (*target))
+            << "route removed: " << target->getParameterID();
 }
 
 TEST_F (ModulationTest, NormalisedDomainWithClamping)
