@@ -6,7 +6,8 @@ set(OSTREL_KERNEL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SimdSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OscillatorKernels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LadderKernel.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/RangeKernel.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/RangeKernel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TargetKernels.cpp)
 
 add_library(ostrel_kernels STATIC ${OSTREL_KERNEL_SOURCES})
 target_include_directories(ostrel_kernels PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)

@@ -1,4 +1,5 @@
 #include "engine/SynthVoice.h"
+#include "engine/TargetKernels.h"
 #include "core/ParameterValues.h"
 #include "engine/Synth.h"
 
@@ -293,8 +294,8 @@ void SynthVoice::updateSources() noexcept
 
 bool SynthVoice::evaluateTargets() noexcept
 {
-    // base + amount[0] * source[0] + amount[1] * source[1] + ..., for all targets at once, source by
-    // source over plain arrays (the same additions in the same order as one target at a time).
+    // base + amount[0] * source[0] + amount[1] * source[1] + ..., kept within [0, 1], for all
+    // targets at once as SIMD lanes (the same additions in the same order as one target at a time).
     const auto numTargets = modulatedTargets.size();
     const auto& modulation = synth.getModulation();
 
@@ -307,8 +308,9 @@ bool SynthVoice::evaluateTargets() noexcept
     evaluatedUnrouted = unrouted;
     evaluatedVersion = modulation.getVersion();
     const float* amounts = modulation.getAmountsBySource();
-    float* out = modulatedTargets.data();
-    std::copy (modulation.getBases(), modulation.getBases() + numTargets, out);
+    const float* routedAmounts[ModulationStore::numSources];
+    float routedValues[ModulationStore::numSources];
+    int numRouted = 0;
 
     for (size_t s = 0; s < sources.size(); ++s)
     {
@@ -316,16 +318,12 @@ bool SynthVoice::evaluateTargets() noexcept
         if (! modulation.isRouted ((int) s))
             continue;
 
-        const float source = sources[s].load (std::memory_order_relaxed);
-        const float* amount = amounts + s * numTargets;
-
-        for (size_t t = 0; t < numTargets; ++t)
-            out[t] += amount[t] * source;
+        routedAmounts[numRouted] = amounts + s * numTargets;
+        routedValues[numRouted] = sources[s].load (std::memory_order_relaxed);
+        ++numRouted;
     }
 
-    for (size_t t = 0; t < numTargets; ++t)
-        out[t] = juce::jlimit (0.0f, 1.0f, out[t]);
-
+    TargetKernels::evaluate (modulation.getBases(), routedAmounts, routedValues, numRouted, modulatedTargets.data(), numTargets);
     return true;
 }
 

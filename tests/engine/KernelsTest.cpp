@@ -5,6 +5,7 @@
 #include "engine/LadderKernel.h"
 #include "engine/OscillatorKernels.h"
 #include "engine/RangeKernel.h"
+#include "engine/TargetKernels.h"
 
 #include <cmath>
 #include <cstdint>
@@ -300,6 +301,37 @@ TEST_P (KernelsTest, SkewEqualsTheScalarSkewAndTheExactPower)
         EXPECT_EQ (out[0], 0.0f);
         EXPECT_EQ (out[1], 1.0f);
     }
+}
+
+TEST_P (KernelsTest, TargetEvaluationEqualsTheScalarForm)
+{
+    // Bases and amounts that take sums below 0, above 1 and to NaN, for no source, one and seven,
+    // over counts below, at and past a vector's, the voice's 62 among them.
+    constexpr size_t maxTargets = 70;
+    std::vector<float> bases (maxTargets), amounts (7 * maxTargets);
+    for (auto& b : bases)
+        b = uniform (-0.2f, 1.2f);
+    for (auto& a : amounts)
+        a = uniform (-1.0f, 1.0f);
+    bases[5] = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = { 0.5f, -1.0f, 0.25f, 1.0f, 0.0f, 0.75f, -0.3f };
+    const float* routed[7];
+    for (size_t s = 0; s < 7; ++s)
+        routed[s] = amounts.data() + s * maxTargets;
+
+    for (int numRouted : { 0, 1, 7 })
+        for (size_t count : { (size_t) 3, (size_t) 16, (size_t) 17, (size_t) 62, maxTargets })
+        {
+            std::vector<float> out (count), expected (count);
+            TargetKernels::evaluate (bases.data(), routed, values, numRouted, out.data(), count);
+            onScalar ([&] { TargetKernels::evaluate (bases.data(), routed, values, numRouted, expected.data(), count); });
+            SCOPED_TRACE (testing::Message() << numRouted << " sources, " << count << " targets");
+            expectSameBits (out.data(), expected.data(), count, "targets");
+
+            for (size_t t = 0; t < count; ++t)
+                if (t != 5)
+                    ASSERT_TRUE (expected[t] >= 0.0f && expected[t] <= 1.0f) << t;
+        }
 }
 
 OSTREL_ON_EVERY_SIMD_PATH_BUT_SCALAR (KernelsTest);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SimdPathTest.h"
 #include "engine/TargetSmoothers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -7,13 +8,19 @@
 #include <random>
 #include <vector>
 
-TEST (TargetSmoothersTest, StepExactlyAsJuceSmoothedValues)
+namespace
+{
+class TargetSmoothersTest : public SimdPathTest {};
+} // namespace
+
+TEST_P (TargetSmoothersTest, StepExactlyAsJuceSmoothedValues)
 {
     // Targets set, changed mid-ramp, held and set again, skipped by sub-blocks of every length and by
-    // more than a ramp: every value must be JUCE's, bit for bit, at 44.1 and 48 kHz and with no ramp.
+    // more than a ramp: every value must be JUCE's, bit for bit, at 44.1 and 48 kHz and with no ramp,
+    // for a voice's 62 targets and for fewer than one vector holds.
     for (double rate : { 44100.0, 48000.0, 10.0 })
+    for (size_t count : { (size_t) 62, (size_t) 3 })
     {
-        constexpr size_t count = 62;
         TargetSmoothers smoothers;
         smoothers.resize (count);
         std::vector<juce::SmoothedValue<float>> reference (count);
@@ -62,3 +69,5 @@ TEST (TargetSmoothersTest, StepExactlyAsJuceSmoothedValues)
         }
     }
 }
+
+OSTREL_ON_EVERY_SIMD_PATH (TargetSmoothersTest);
