@@ -4,6 +4,24 @@
 
 static_assert (OscillatorKernels::tableSize == WaveTableSet::tableSize, "the kernels read the tables' own length");
 
+namespace
+{
+/** Where each oscillator sits among the kernel lanes: left oscillators (even ones) fill lanes 0-3
+    of each group of eight, right oscillators lanes 4-7. A table, looked up in the per-block loops. */
+constexpr auto laneOf = []
+{
+    std::array<int, MultiVoiceOscillator::maxOscillators> lanes {};
+
+    for (int i = 0; i < MultiVoiceOscillator::maxOscillators; ++i)
+    {
+        const int onChannel = i / 2;
+        lanes[(size_t) i] = (onChannel / 4) * OscillatorKernels::lanesPerGroup + (i % 2) * 4 + onChannel % 4;
+    }
+
+    return lanes;
+}();
+} // namespace
+
 void MultiVoiceOscillator::setLibrary (const WaveLibrary* library) noexcept
 {
     for (auto& osc : oscillators)
@@ -55,18 +73,14 @@ void MultiVoiceOscillator::setUpOscillators (int voices, float* notes) noexcept
         oscillators[(size_t) i].gain = gains[i];
 }
 
-void MultiVoiceOscillator::setPitches (const float* notes, int used) noexcept
+bool MultiVoiceOscillator::pitchesStand (const float* notes, int used) const noexcept
 {
-    // A slot whose notes stand (no pitch modulation) keeps its frequencies, bands and steps.
-    if (used == pitchesSetFor && std::equal (notes, notes + used, lastNotes))
-        return;
+    return used == pitchesSetFor && std::equal (notes, notes + used, lastNotes);
+}
 
-    float hertz[maxOscillators];
-    std::int32_t bands[maxOscillators];
-    std::uint32_t steps[maxOscillators];
-    const double stepsPerHertz = OscillatorKernels::phasesPerTable / (double) oscillators[0].sampleRate;
-    OscillatorKernels::notesToPitches (notes, used, stepsPerHertz, hertz, bands, steps);
-
+void MultiVoiceOscillator::applyPitches (const float* notes, int used, const float* hertz, const std::int32_t* bands,
+                                         const std::uint32_t* steps) noexcept
+{
     for (int i = 0; i < used; ++i)
     {
         auto& osc = oscillators[(size_t) i];
@@ -78,25 +92,120 @@ void MultiVoiceOscillator::setPitches (const float* notes, int used) noexcept
     pitchesSetFor = used;
 }
 
+double MultiVoiceOscillator::stepsPerHertz() const noexcept
+{
+    return OscillatorKernels::phasesPerTable / (double) oscillators[0].sampleRate;
+}
+
 void MultiVoiceOscillator::process (float* left, float* right, int numSamples) noexcept
 {
-    if (! isOn || numVoices < 1 || numSamples <= 0)
-        return;
+    prepare();
+    render (left, right, numSamples);
+}
+
+void MultiVoiceOscillator::prepare() noexcept
+{
+    prepareAll (this, 1);
+}
+
+void MultiVoiceOscillator::prepareAll (MultiVoiceOscillator* slots, int count) noexcept
+{
+    jassert (count <= maxBatch);
+    float notes[maxBatch][maxOscillators] {};
+    bool anyMoved = false;
+
+    for (int k = 0; k < count; ++k)
+    {
+        auto& slot = slots[k];
+
+        if (slot.prepareNotes (notes[k]))
+            anyMoved = anyMoved || ! slot.pitchesStand (notes[k], slot.preparedUsed);
+    }
+
+    // The pitches of every slot in one pass (a slot whose notes stand, and one that is off, is
+    // computed along and ignored): each slot's arithmetic is one chain of dependent operations,
+    // and side by side those chains overlap.
+    if (anyMoved)
+    {
+        float hertz[maxBatch][maxOscillators];
+        std::int32_t bands[maxBatch][maxOscillators];
+        std::uint32_t steps[maxBatch][maxOscillators];
+        const double stepsPerHertz = slots[0].stepsPerHertz();
+        OscillatorKernels::notesToPitches (notes[0], count * maxOscillators, stepsPerHertz, hertz[0], bands[0], steps[0]);
+
+        for (int k = 0; k < count; ++k)
+        {
+            auto& slot = slots[k];
+
+            if (! slot.prepared || slot.pitchesStand (notes[k], slot.preparedUsed))
+                continue;
+
+            // Slots of one voice share its rate; a slot at another rate computes its own.
+            if (slot.stepsPerHertz() != stepsPerHertz)
+                OscillatorKernels::notesToPitches (notes[k], slot.preparedUsed, slot.stepsPerHertz(), hertz[k], bands[k], steps[k]);
+
+            slot.applyPitches (notes[k], slot.preparedUsed, hertz[k], bands[k], steps[k]);
+        }
+    }
+
+    for (int k = 0; k < count; ++k)
+        if (slots[k].prepared)
+            slots[k].prepareLanes();
+}
+
+bool MultiVoiceOscillator::prepareNotes (float* notes) noexcept
+{
+    prepared = isOn && numVoices >= 1;
+
+    if (! prepared)
+        return false;
 
     const int voices = juce::jmin (numVoices, maxUnisonVoices);
-    const int used = 2 * voices;
+    preparedUsed = 2 * voices;
+    setUpOscillators (voices, notes);
+    return true;
+}
+
+void MultiVoiceOscillator::prepareLanes() noexcept
+{
+    const int used = preparedUsed;
     const auto* sharedTables = oscillators[0].tables;
     bool allShareTables = true;
-
-    float notes[maxOscillators];
-    setUpOscillators (voices, notes);
 
     for (int i = 0; i < used; ++i)
         allShareTables = allShareTables && oscillators[(size_t) i].tables == sharedTables;
 
-    setPitches (notes, used);
+    preparedTables = allShareTables ? sharedTables : nullptr;
 
     if (! allShareTables)
+        return;
+    std::fill (std::begin (lanes.gain), std::end (lanes.gain), 0.0f);
+    std::fill (std::begin (lanes.step), std::end (lanes.step), 0u);
+    std::fill (std::begin (lanes.phase), std::end (lanes.phase), 0u);
+    // Lanes left silent read the first oscillator's band (at phase 0, times gain 0), so that a slot
+    // whose oscillators share a band reads it as one.
+    std::fill (std::begin (lanes.tableOffset), std::end (lanes.tableOffset), oscillators[0].currentBand * WaveTableSet::stride);
+
+    for (int i = 0; i < used; ++i)
+    {
+        auto& osc = oscillators[(size_t) i];
+        const int lane = laneOf[(size_t) i];
+        lanes.phase[lane] = osc.phase;
+        lanes.step[lane] = osc.phaseStep;
+        lanes.gain[lane] = osc.gain;
+        lanes.tableOffset[lane] = osc.currentBand * WaveTableSet::stride;
+    }
+}
+
+void MultiVoiceOscillator::render (float* left, float* right, int numSamples) noexcept
+{
+    if (! prepared || numSamples <= 0)
+        return;
+
+    prepared = false;
+    const int used = preparedUsed;
+
+    if (preparedTables == nullptr)
     {
         // Only reachable if a caller gave the oscillators of one slot different waves.
         for (int i = 0; i < used; ++i)
@@ -111,26 +220,9 @@ void MultiVoiceOscillator::process (float* left, float* right, int numSamples) n
         return;
     }
 
-    const int numGroups = (voices + 3) / 4;
-    std::fill (std::begin (lanes.gain), std::end (lanes.gain), 0.0f);
-    std::fill (std::begin (lanes.step), std::end (lanes.step), 0u);
-    std::fill (std::begin (lanes.phase), std::end (lanes.phase), 0u);
-    // Lanes left silent read the first oscillator's band (at phase 0, times gain 0), so that a slot
-    // whose oscillators share a band reads it as one.
-    std::fill (std::begin (lanes.tableOffset), std::end (lanes.tableOffset), oscillators[0].currentBand * WaveTableSet::stride);
+    const int numGroups = (used / 2 + 3) / 4;
+    OscillatorKernels::render (preparedTables->allBandPairs(), lanes, numGroups, left, right, numSamples);
 
     for (int i = 0; i < used; ++i)
-    {
-        auto& osc = oscillators[(size_t) i];
-        const int lane = laneFor (i);
-        lanes.phase[lane] = osc.phase;
-        lanes.step[lane] = osc.phaseStep;
-        lanes.gain[lane] = osc.gain;
-        lanes.tableOffset[lane] = osc.currentBand * WaveTableSet::stride;
-    }
-
-    OscillatorKernels::render (sharedTables->allBandPairs(), lanes, numGroups, left, right, numSamples);
-
-    for (int i = 0; i < used; ++i)
-        oscillators[(size_t) i].phase = lanes.phase[laneFor (i)];
+        oscillators[(size_t) i].phase = lanes.phase[laneOf[(size_t) i]];
 }

@@ -30,6 +30,17 @@ public:
     /** As process(), into two channel pointers. */
     void process (float* left, float* right, int numSamples) noexcept;
 
+    /** process() in two halves: prepare() takes the public fields (gains, pitches, the kernel's
+        lanes), render() then adds the next numSamples samples. A voice prepares all its slots
+        before it renders any, so that the slots' pitch arithmetic, one chain of dependent
+        operations each, runs side by side. A render() without its prepare() adds nothing. */
+    void prepare() noexcept;
+    void render (float* left, float* right, int numSamples) noexcept;
+
+    /** prepare() for count slots (at most maxBatch) at once, their pitches computed together. */
+    static constexpr int maxBatch = 4;
+    static void prepareAll (MultiVoiceOscillator* slots, int count) noexcept;
+
     bool isOn = false;
     int numVoices = 1;
     std::array<Oscillator, maxOscillators> oscillators;
@@ -43,18 +54,27 @@ private:
     /** Sets the oscillators' gains and writes their notes (maxOscillators of them). */
     void setUpOscillators (int voices, float* notes) noexcept;
 
-    /** Gives the first `used` oscillators these notes: frequency, band and phase step. */
-    void setPitches (const float* notes, int used) noexcept;
+    /** The first step of prepare(): gains set and this block's notes written (maxOscillators of
+        them). False when the slot is silent. */
+    bool prepareNotes (float* notes) noexcept;
 
-    /** Where oscillator i sits among the kernel lanes: left oscillators fill lanes 0-3 of each group
-        of eight, right oscillators lanes 4-7. */
-    static int laneFor (int i) noexcept
-    {
-        const int onChannel = i / 2;
-        return (onChannel / 4) * OscillatorKernels::lanesPerGroup + (i % 2) * 4 + onChannel % 4;
-    }
+    /** Whether the first `used` oscillators already play these notes. */
+    bool pitchesStand (const float* notes, int used) const noexcept;
+
+    /** Gives the first `used` oscillators these notes, with their frequencies, bands and phase
+        steps (OscillatorKernels::notesToPitches). */
+    void applyPitches (const float* notes, int used, const float* hertz, const std::int32_t* bands,
+                       const std::uint32_t* steps) noexcept;
+
+    /** The last step of prepare(): the kernel's lanes from the oscillators. */
+    void prepareLanes() noexcept;
+
+    double stepsPerHertz() const noexcept;
 
     OscillatorKernels::Lanes lanes {};
+    bool prepared = false;
+    int preparedUsed = 0;                             // oscillators sounding in the prepared block
+    const WaveTableSet* preparedTables = nullptr;     // the wave they share; nullptr when they differ
     float lastNotes[maxOscillators] {};
     int pitchesSetFor = 0;   // how many oscillators lastNotes describes; 0 when none
 

@@ -422,8 +422,11 @@ void SynthVoice::renderSubBlockSources (int chunk) noexcept
 
     updateParamsBeforeRender (chunk);
 
+    static_assert (numSlots <= MultiVoiceOscillator::maxBatch, "a voice prepares its slots in one batch");
+    MultiVoiceOscillator::prepareAll (oscillatorSlots.data(), numSlots);
+
     for (auto& slot : oscillatorSlots)
-        slot.process (left, right, chunk);
+        slot.render (left, right, chunk);
 
     auto block = juce::dsp::AudioBlock<float> (voiceBuffer).getSubBlock (0, (size_t) chunk);
     levelGain.process (juce::dsp::ProcessContextReplacing<float> (block));
