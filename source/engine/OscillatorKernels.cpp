@@ -102,6 +102,33 @@ HWY_INLINE void readPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D
     const hn::Half<hn::RebindToSigned<D>> dih;
     // The gather loads the float pairs as 64-bit words; only x86's gather instructions read them.
     const auto* pairBits = reinterpret_cast<const std::uint64_t*> (pairs);
+
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_AVX2
+    if constexpr (hn::MaxLanes (D()) == 16 || hn::MaxLanes (D()) == 8)
+    {
+        // x86 gathers 64-bit words at 32-bit indices directly: no widening of the indices.
+        const auto lowerAt = hn::LowerHalf (dih, at).raw, upperAt = hn::UpperHalf (dih, at).raw;
+        const auto* base = reinterpret_cast<const long long*> (pairBits);
+        hn::Vec<decltype (du)> low, high;
+
+        if constexpr (hn::MaxLanes (D()) == 8)
+        {
+            low = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base, lowerAt, 8) };
+            high = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base, upperAt, 8) };
+        }
+  #if HWY_TARGET != HWY_AVX2
+        else
+        {
+            low = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (lowerAt, base, 8) };
+            high = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (upperAt, base, 8) };
+        }
+  #endif
+        a = hn::ConcatEven (d, hn::BitCast (d, high), hn::BitCast (d, low));
+        slope = hn::ConcatOdd (d, hn::BitCast (d, high), hn::BitCast (d, low));
+        (void) di64;
+        return;
+    }
+#endif
     const auto low = hn::BitCast (d, hn::GatherIndex (du, pairBits, hn::PromoteTo (di64, hn::LowerHalf (dih, at))));
     const auto high = hn::BitCast (d, hn::GatherIndex (du, pairBits, hn::PromoteTo (di64, hn::UpperHalf (dih, at))));
     a = hn::ConcatEven (d, high, low);
