@@ -179,12 +179,16 @@ void MultiVoiceOscillator::prepareLanes() noexcept
 
     if (! allShareTables)
         return;
-    std::fill (std::begin (lanes.gain), std::end (lanes.gain), 0.0f);
-    std::fill (std::begin (lanes.step), std::end (lanes.step), 0u);
-    std::fill (std::begin (lanes.phase), std::end (lanes.phase), 0u);
-    // Lanes left silent read the first oscillator's band (at phase 0, times gain 0), so that a slot
-    // whose oscillators share a band reads it as one.
-    std::fill (std::begin (lanes.tableOffset), std::end (lanes.tableOffset), oscillators[0].currentBand * WaveTableSet::stride);
+
+    if (used < maxOscillators)
+    {
+        std::fill (std::begin (lanes.gain), std::end (lanes.gain), 0.0f);
+        std::fill (std::begin (lanes.step), std::end (lanes.step), 0u);
+        std::fill (std::begin (lanes.phase), std::end (lanes.phase), 0u);
+        // Lanes left silent read the first oscillator's band (at phase 0, times gain 0), so that a
+        // slot whose oscillators share a band reads it as one.
+        std::fill (std::begin (lanes.tableOffset), std::end (lanes.tableOffset), oscillators[0].currentBand * WaveTableSet::stride);
+    }
 
     for (int i = 0; i < used; ++i)
     {
