@@ -4,10 +4,11 @@
 #include <vector>
 
 /** The one choice of SIMD path that every kernel of the engine follows (the oscillator read, the
-    pitch powers, the target conversion and the ladder filter). The kernels are written once on
-    Highway and compiled for every instruction set it targets here (SSSE3, SSE4, AVX2 and AVX-512 on
-    x86, NEON on 64-bit ARM); the best the CPU runs is chosen when first used, and a CPU with none of
-    them runs the scalar code. The lowest of them is the baseline. A lower path can be chosen for measuring or comparing the paths, down to the plain
+    pitch powers, the modulation targets' evaluation, ramps and conversion, and the ladder filter).
+    The kernels are written once on Highway and compiled for every instruction set it targets here
+    (SSSE3, SSE4, AVX2 and AVX-512 on x86, NEON on 64-bit ARM); the best the CPU runs is chosen when
+    first used, and a CPU with none of them runs the scalar code. The lowest of them is the
+    baseline. A lower path can be chosen for measuring or comparing the paths, down to the plain
     scalar code the kernels are checked against. Every path of a kernel gives each lane exactly what
     the scalar code gives. No JUCE here, so the kernels build for any CPU on their own. Any thread;
     the choice is read with one relaxed load. */
