@@ -5,6 +5,7 @@
 #include "engine/SimdSupport.h"
 #include "engine/VoiceLadderFilter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -37,8 +38,23 @@ void filterOneSecond (benchmark::State& state, SimdSupport::Path path)
         rights[(size_t) v] = buffers[(size_t) (2 * v + 1)].data();
     }
 
+    // A saw per voice, made before the clock starts: sixteen sub-blocks of it, played in turn.
+    constexpr int period = 16;
+    std::vector<std::vector<float>> saws (numVoices, std::vector<float> (period * subBlock));
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        float phase = 0.0f;
+
+        for (auto& x : saws[(size_t) v])
+        {
+            phase += 0.002f + 0.0003f * (float) v;
+            phase -= phase >= 1.0f ? 1.0f : 0.0f;
+            x = 2.0f * phase - 1.0f;
+        }
+    }
+
     int block = 0;
-    std::array<float, numVoices> phases {};
 
     for (auto _ : state)
     {
@@ -46,16 +62,10 @@ void filterOneSecond (benchmark::State& state, SimdSupport::Path path)
         {
             for (int v = 0; v < numVoices; ++v)
             {
-                // A saw per voice, and a cutoff that moves every sub-block as a modulated one does.
-                auto& phase = phases[(size_t) v];
-
-                for (int n = 0; n < subBlock; ++n)
-                {
-                    phase += 0.002f + 0.0003f * (float) v;
-                    phase -= phase >= 1.0f ? 1.0f : 0.0f;
-                    lefts[(size_t) v][n] = rights[(size_t) v][n] = 2.0f * phase - 1.0f;
-                }
-
+                // The voice's input, and a cutoff that moves every sub-block as a modulated one does.
+                const float* saw = saws[(size_t) v].data() + (block % period) * subBlock;
+                std::copy (saw, saw + subBlock, lefts[(size_t) v]);
+                std::copy (saw, saw + subBlock, rights[(size_t) v]);
                 filters[(size_t) v].setCutoffFrequencyHz (2000.0f + 500.0f * std::sin (0.01f * (float) (block + v)));
             }
 

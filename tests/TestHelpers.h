@@ -69,12 +69,12 @@ private:
     juce::MidiBuffer pending;
 };
 
-/** MPE note-on on a member channel (2..16), 14-bit velocity as 7-bit. */
 /** How far a voice's modulation target may be from its parameter's own conversion of the same
     value: nothing, except on a skewed range, whose curve the voice computes in float arithmetic
     where the parameter calls std::exp and std::log: one step of its grid there (a few millionths
     of its span on a range without steps). */
 float allowedTargetDifference (const juce::RangedAudioParameter& parameter);
 
+/** MPE note-on on a member channel (2..16), 14-bit velocity as 7-bit. */
 juce::MidiMessage noteOn (int channel, int note, juce::uint8 velocity = 100);
 juce::MidiMessage noteOff (int channel, int note);

@@ -110,7 +110,10 @@ void MultiVoiceOscillator::prepare() noexcept
 
 void MultiVoiceOscillator::prepareAll (MultiVoiceOscillator* slots, int count) noexcept
 {
-    jassert (count <= maxBatch);
+    // More slots than one batch holds go in batches.
+    for (; count > maxBatch; count -= maxBatch, slots += maxBatch)
+        prepareAll (slots, maxBatch);
+
     float notes[maxBatch][maxOscillators] {};
     bool anyMoved = false;
 
@@ -203,10 +206,12 @@ void MultiVoiceOscillator::prepareLanes() noexcept
 
 void MultiVoiceOscillator::render (float* left, float* right, int numSamples) noexcept
 {
-    if (! prepared || numSamples <= 0)
+    const bool wasPrepared = prepared;
+    prepared = false;
+
+    if (! wasPrepared || numSamples <= 0)
         return;
 
-    prepared = false;
     const int used = preparedUsed;
 
     if (preparedTables == nullptr)

@@ -37,7 +37,8 @@ public:
     void prepare() noexcept;
     void render (float* left, float* right, int numSamples) noexcept;
 
-    /** prepare() for count slots (at most maxBatch) at once, their pitches computed together. */
+    /** prepare() for count slots at once, their pitches computed together (in batches of
+        maxBatch). */
     static constexpr int maxBatch = 4;
     static void prepareAll (MultiVoiceOscillator* slots, int count) noexcept;
 

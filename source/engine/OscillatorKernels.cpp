@@ -22,9 +22,10 @@ constexpr int maxSamplesPerCall = 64;
 
 // 2^(s / 12) for s semitones, in float: 2^n * 2^(r / 12) with n the nearest whole octave and
 // r = s - 12 n (exact: no bits are lost) within about six semitones either side, where a degree-7
-// Taylor polynomial of e^(r ln2 / 12) is within 0.1 ulp. Summed in Horner's order with the leading
-// 1 added last, the whole power stays within 1 ulp of the exact one. The scalar and the vector
-// form do the same operations in the same order.
+// Taylor polynomial of e^(r ln2 / 12) is within 0.1 ulp. Its terms after the leading 1 are summed
+// in Estrin's order (pairs, then pairs of pairs: a short chain of dependent operations) and the 1
+// is added last, which keeps the whole power within 1 ulp of the exact one. The scalar and the
+// vector form do the same operations in the same order.
 constexpr double perSemitone = 0.69314718055994530942 / 12.0;   // ln 2 / 12
 
 constexpr float taylorTerm (int k)

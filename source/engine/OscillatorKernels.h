@@ -91,8 +91,9 @@ void render (const float* bandPairs, Lanes& lanes, int numGroups,
 
 /** hertz[i] = 440 * 2^((notes[i] - 69) / 12) for count notes, in float arithmetic within 1 ulp of
     the exact power (0.0002 cent). One polynomial serves every path, operation for operation, so a
-    note gives the same frequency on every machine and whichever path computes it. NaN stays NaN; notes far outside the audible range give a frequency that is not a number,
-    tiny or huge, which playableHertz turns into 0 where it matters. */
+    note gives the same frequency on every machine and whichever path computes it. A note that is
+    not a number gives NaN; notes far outside the audible range (infinite ones included) give a
+    tiny or a huge frequency, which playableHertz turns into 0 where it matters. */
 void notesToHertz (const float* notes, float* hertz, int count) noexcept;
 
 /** For count notes at once: hertz[i] = playableHertz of notesToHertz, bands[i] = its bandOf and

@@ -118,10 +118,11 @@ HWY_INLINE hn::Vec<D> skewVector (D d, hn::Vec<D> p, hn::Vec<D> skew) noexcept
     const V tail = hn::Add (hn::Add (pair (1.0f, e2), hn::Mul (pair (e3, e4), r2)), hn::Mul (hn::Add (pair (e5, e6), hn::Mul (hn::Set (d, e7), r2)), r4));
     const V expR = hn::Add (one, hn::Mul (tail, r));
 
-    // 2^n from its bits; a power below the normal floats, or of a proportion of 0, is 0.
+    // 2^n from its bits; a power below the normal floats, and that of a proportion of 0 or of one
+    // that is not a number, is 0.
     const auto whole = hn::Sub (hn::BitCast (di, hn::Add (n, magic)), hn::BitCast (di, magic));
     const V scale = hn::BitCast (d, hn::ShiftLeft<23> (hn::Add (whole, hn::Set (di, 127))));
-    const auto flushed = hn::Or (hn::Lt (n, hn::Set (d, lowestExponent)), hn::Le (p, hn::Zero (d)));
+    const auto flushed = hn::Or (hn::Lt (n, hn::Set (d, lowestExponent)), hn::Not (hn::Gt (p, hn::Zero (d))));
     return hn::IfThenZeroElse (flushed, hn::Mul (expR, scale));
 }
 
@@ -188,7 +189,7 @@ float skewScalar (float p, float skew) noexcept
     const float tail = (pair (1.0f, e2) + pair (e3, e4) * r2) + (pair (e5, e6) + e7 * r2) * r4;
     const float expR = 1.0f + tail * r;
 
-    if (n < lowestExponent || p <= 0.0f)
+    if (n < lowestExponent || ! (p > 0.0f))
         return 0.0f;
 
     const std::int32_t scaleBits = ((std::int32_t) n + 127) << 23;

@@ -19,10 +19,12 @@ void snapScalar (const float* start, const float* span, const float* end, const 
                  const float* proportion, float* real, std::size_t from, std::size_t count) noexcept;
 
 /** out[i] = proportion[i]^(1 / skew[i]) for proportions in [0, 1] and positive skews: a skewed
-    range's curve, e^(ln p / skew), in float arithmetic within 2 ulp of the exact power plus
-    1e-7 of the range (where a power's exponent is large, the float rounding of ln p / skew
-    itself moves it by that much; std::exp (std::log (p) / skew) does the same). 0 stays 0, and
-    powers below 2^-126 are 0. The same on every path. */
+    range's curve, e^(ln p / skew), in float arithmetic within 3 + 2 |ln out| ulp of the exact
+    power (the float rounding of ln p / skew alone moves a power by |ln out| ulp;
+    std::exp (std::log (p) / skew) does the same). 0 stays 0, a proportion that is not a number
+    gives 0 (where std::log would pass it on into the engine), a subnormal proportion counts as the
+    smallest normal one, and powers below about 2^-126 are 0 or subnormal. The same on every
+    path. */
 void skew (const float* proportion, const float* skew, float* out, std::size_t count) noexcept;
 
 /** One value of skew: the computation every path equals. */

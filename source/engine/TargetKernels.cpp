@@ -71,7 +71,8 @@ bool setTargetsLanes (const Ramps& r, const float* newTargets, int stepsToTarget
         const std::size_t i = start + N <= r.count ? start : r.count - N;
         const auto wanted = hn::LoadU (d, newTargets + i);
         const auto target = hn::LoadU (d, r.target + i);
-        const auto changed = hn::Ne (wanted, target);
+        // Not equal, NaN included (x86's wide "not equal" compares are ordered: not for NaN).
+        const auto changed = hn::Not (hn::Eq (wanted, target));
         const auto newStep = hn::Div (hn::Sub (wanted, hn::LoadU (d, r.current + i)), steps);
         hn::StoreU (hn::IfThenElse (changed, newStep, hn::LoadU (d, r.step + i)), d, r.step + i);
         const auto countdown = hn::IfThenElse (hn::RebindMask (di, changed), hn::Set (di, stepsToTarget), hn::LoadU (di, r.countdown + i));

@@ -1,11 +1,23 @@
 #include "engine/TargetRanges.h"
 #include "engine/RangeKernel.h"
 
+#include <cmath>
+
 /** An integer parameter's conversion, step for step: the proportion across the range, kept inside
     it and rounded to the nearest whole number (ties to even, as juce::roundToInt rounds). */
 static float wholeNumberOf (float start, float end, float proportion) noexcept
 {
     return (float) juce::roundToInt (juce::jlimit (start, end, juce::jlimit (start, end, proportion * (end - start) + start)));
+}
+
+/** True when proportion * (end - start) + start lies so near a half that the parameter's own
+    arithmetic, if its compiler fused the multiply and add, could round it the other way: such a
+    value is left to the parameter. Tens of ulp of the range's largest magnitude. */
+static bool nearHalf (float start, float end, float proportion) noexcept
+{
+    const float x = proportion * (end - start) + start;
+    const float margin = 1.0e-5f * juce::jmax (1.0f, std::abs (start), std::abs (end));
+    return std::abs (x - std::floor (x) - 0.5f) <= margin;
 }
 
 void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>& targets)
@@ -55,7 +67,10 @@ void TargetRanges::setParameters (const std::vector<juce::RangedAudioParameter*>
         end[i] = range.end;
         interval[i] = range.interval;
 
-        // A range with conversion functions of its own would disagree somewhere: check.
+        // A range with conversion functions of its own would disagree somewhere: check that the
+        // parameter converts as a plain range with this skew does (std::exp and std::log, as it
+        // calls them). The pass itself bends skewed ranges with RangeKernel::skew, whose distance
+        // from that curve its own tests bound.
         std::vector<float> grid (1025), ours (1025), theirs (1025);
 
         for (int k = 0; k <= 1024; ++k)
@@ -144,5 +159,6 @@ void TargetRanges::toLegalValues (const float* normalised, float* real) noexcept
         real[i] = byParameter[i];
 
     for (const auto i : wholeNumberTargets)
-        real[i] = wholeNumberOf (start[i], end[i], lastNormalised[i]);
+        real[i] = nearHalf (start[i], end[i], lastNormalised[i]) ? ranges[i].parameter->convertFrom0to1 (lastNormalised[i])
+                                                                  : wholeNumberOf (start[i], end[i], lastNormalised[i]);
 }

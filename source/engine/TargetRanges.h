@@ -8,7 +8,8 @@
     one pass: each result is what the target's parameter gives (convertFrom0to1, snapped to its
     steps), bit for bit except on skewed ranges, whose curve is computed side by side in float
     arithmetic (RangeKernel::skew) where the parameter calls std::exp and std::log: there a result
-    may differ from the parameter's by one step of its grid (by a few ulp on a range without steps).
+    may differ from the parameter's by one step of its grid (by about 1e-7 of its span on a range
+    without steps).
     Float parameters have their range copied out and converted side by side (RangeKernel);
     integers are rounded here as their parameter rounds them; switches and choices are left to their
     parameter. A value that did not move since the last pass keeps its result.

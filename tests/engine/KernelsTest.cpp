@@ -272,8 +272,10 @@ TEST_P (KernelsTest, SkewEqualsTheScalarSkewAndTheExactPower)
 {
     // The skews the parameters use and a few more, over proportions from 0 and the smallest floats
     // up to 1 (every 2^-20, and geometrically down to 1e-38): the same bits on every path, within
-    // 2 ulp plus 1e-7 of the exact power. An exact 0 stays 0.
-    std::vector<float> proportions { 0.0f, 1.0f, 1.0e-45f, 1.0e-38f, 1.2e-38f, 0.5f, 0.70710677f, 0.70710683f };
+    // 3 + 2 |ln out| ulp of the exact power. 0 and NaN give 0; a subnormal proportion counts as the
+    // smallest normal one.
+    std::vector<float> proportions { 0.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0e-45f, 1.0e-38f, 1.2e-38f,
+                                     0.5f, 0.70710677f, 0.70710683f };
     for (int i = 1; i < (1 << 20); i += 7)
         proportions.push_back ((float) i / (float) (1 << 20));
     for (float p = 1.0e-38f; p < 1.0f; p *= 1.37f)
@@ -293,14 +295,72 @@ TEST_P (KernelsTest, SkewEqualsTheScalarSkewAndTheExactPower)
         for (size_t i = 0; i < out.size(); ++i)
         {
             const double exact = std::pow ((double) proportions[i], 1.0 / (double) skew);
+            const auto smallest = std::numeric_limits<float>::min();
+
+            if (proportions[i] > 0.0f && proportions[i] < smallest)
+            {
+                // A subnormal proportion counts as the smallest normal one: no more than its power.
+                ASSERT_LE (out[i], 1.0001 * std::pow ((double) smallest, 1.0 / (double) skew)) << proportions[i];
+                continue;
+            }
+
+            if (! (exact >= (double) smallest))
+            {
+                // Below the normal floats, or not a number: nothing, or next to nothing.
+                ASSERT_LE (out[i], 2.0f * std::numeric_limits<float>::min()) << proportions[i];
+                continue;
+            }
+
             const double ulp = std::nextafter ((float) exact, 2.0f) - (float) exact;
-            worst = std::max (worst, std::abs (out[i] - exact) / (2.0 * ulp + 1.0e-7));
+            worst = std::max (worst, std::abs (out[i] - exact) / ulp / (3.0 + 2.0 * std::abs (std::log (exact))));
         }
 
         EXPECT_LE (worst, 1.0);
         EXPECT_EQ (out[0], 0.0f);
-        EXPECT_EQ (out[1], 1.0f);
+        EXPECT_EQ (out[1], 0.0f);
+        EXPECT_EQ (out[2], 1.0f);
     }
+}
+
+TEST_P (KernelsTest, TargetRampsEqualTheScalarForm)
+{
+    // Ramps started, restarted, arriving and skipped past, with targets that are not numbers or
+    // infinite among them: the same bits, countdowns and answer to "any running?" as the scalar form.
+    constexpr size_t count = 62, padded = 64;
+    struct State { std::vector<float> current, target, step; std::vector<std::int32_t> countdown; };
+    auto fresh = [] { return State { std::vector<float> (padded), std::vector<float> (padded), std::vector<float> (padded),
+                                     std::vector<std::int32_t> (padded) }; };
+    auto rampsOf = [] (State& s) { return TargetKernels::Ramps { s.current.data(), s.target.data(), s.step.data(), s.countdown.data(), count }; };
+    State lanes = fresh(), scalar = fresh();
+    std::vector<float> wanted (count);
+
+    for (int block = 0; block < 60; ++block)
+    {
+        for (size_t i = 0; i < count; ++i)
+            if (block == 0 || (i + (size_t) block) % 3 == 0)
+                wanted[i] = i % 17 == 5 ? std::numeric_limits<float>::quiet_NaN()
+                          : (i % 19 == 7 ? std::numeric_limits<float>::infinity() : uniform (0.0f, 1.0f));
+
+        const bool running = TargetKernels::setTargets (rampsOf (lanes), wanted.data(), 480);
+        bool expectedRunning = false;
+        onScalar ([&] { expectedRunning = TargetKernels::setTargets (rampsOf (scalar), wanted.data(), 480); });
+        ASSERT_EQ (running, expectedRunning) << block;
+
+        const int length = block % 10 == 9 ? 600 : 1 + block % 64;
+        TargetKernels::skip (rampsOf (lanes), length);
+        onScalar ([&] { TargetKernels::skip (rampsOf (scalar), length); });
+        SCOPED_TRACE (block);
+        expectSameBits (lanes.current.data(), scalar.current.data(), padded, "current");
+        expectSameBits (lanes.step.data(), scalar.step.data(), padded, "step");
+        ASSERT_EQ (lanes.countdown, scalar.countdown);
+    }
+
+    // Once a target is NaN, a number is a change again.
+    wanted.assign (count, 0.25f);
+    TargetKernels::setTargets (rampsOf (lanes), wanted.data(), 480);
+    TargetKernels::skip (rampsOf (lanes), 1000);
+    for (size_t i = 0; i < count; ++i)
+        ASSERT_EQ (lanes.current[i], 0.25f) << i;
 }
 
 TEST_P (KernelsTest, TargetEvaluationEqualsTheScalarForm)

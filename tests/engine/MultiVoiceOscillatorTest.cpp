@@ -177,4 +177,60 @@ TEST_P (UnisonTest, ProcessAddsIntoTheBuffer)
         EXPECT_NEAR (buffer.getSample (0, j), 1.0f + once.getSample (0, j), 2e-6f);
 }
 
+TEST_P (UnisonTest, SlotsPreparedTogetherPlayAsSlotsPreparedAlone)
+{
+    // A voice prepares its slots in one batch: five slots (more than one batch) with different
+    // unison counts, one off, one at another sample rate, one whose notes stand while the others
+    // move, must add exactly what each adds when prepared and rendered on its own; and a render
+    // without its prepare adds nothing.
+    constexpr int numSlots = 5;
+    std::vector<MultiVoiceOscillator> together (numSlots), alone (numSlots);
+
+    for (auto* slots : { &together, &alone })
+        for (int k = 0; k < numSlots; ++k)
+        {
+            auto& s = (*slots)[(size_t) k];
+            s.setLibrary (library.get());
+            s.setSampleRate (k == 3 ? 44100.0f : 48000.0f);
+            s.isOn = k != 2;
+            s.numVoices = 1 + 2 * k;
+            s.unisonDetune = 0.2f + 0.1f * (float) k;
+            s.unisonSpread = 0.5f;
+            s.gain = 0.4f;
+            s.note = 40.0f + 7.0f * (float) k;
+        }
+
+    for (int block = 0; block < 4; ++block)
+    {
+        juce::AudioBuffer<float> mixed (2, blockLength), expected (2, blockLength);
+        mixed.clear();
+        expected.clear();
+
+        for (int k = 0; k < numSlots; ++k)
+            for (auto* slots : { &together, &alone })
+                (*slots)[(size_t) k].note += k == 1 ? 0.0f : 0.03f;   // slot 1's notes stand
+
+        MultiVoiceOscillator::prepareAll (together.data(), numSlots);
+
+        for (auto& s : together)
+            s.render (mixed.getWritePointer (0), mixed.getWritePointer (1), blockLength);
+
+        for (auto& s : alone)
+            s.process (expected, blockLength);
+
+        SCOPED_TRACE (block);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < blockLength; ++j)
+                ASSERT_EQ (mixed.getSample (ch, j), expected.getSample (ch, j)) << "ch " << ch << " sample " << j;
+
+        EXPECT_GT (rms (mixed.getReadPointer (0), blockLength), 0.01);
+    }
+
+    juce::AudioBuffer<float> unprepared (2, blockLength);
+    unprepared.clear();
+    together[0].render (unprepared.getWritePointer (0), unprepared.getWritePointer (1), blockLength);
+    EXPECT_EQ (peak (unprepared.getReadPointer (0), blockLength), 0.0f);
+}
+
 OSTREL_ON_EVERY_SIMD_PATH (UnisonTest);
