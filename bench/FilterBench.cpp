@@ -2,6 +2,7 @@
 // that every ramp is running, one second at 48 kHz in 64-sample sub-blocks, on every path.
 #include <benchmark/benchmark.h>
 
+#include "PerPathBenchmarks.h"
 #include "engine/SimdSupport.h"
 #include "engine/VoiceLadderFilter.h"
 
@@ -78,13 +79,5 @@ void filterOneSecond (benchmark::State& state, SimdSupport::Path path)
     state.counters["realtime_factor"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
 }
 
-const bool pathsRegistered = []
-{
-    for (auto path : SimdSupport::pathsOfThisCpu())
-        benchmark::RegisterBenchmark ((std::string ("BM_Ladder16Voices/") + SimdSupport::nameOf (path)).c_str(),
-                                      [path] (benchmark::State& state) { filterOneSecond (state, path); })
-            ->Unit (benchmark::kMillisecond);
-
-    return true;
-}();
+const bool pathsRegistered = registerOnEveryPath ("BM_Ladder16Voices", filterOneSecond);
 } // namespace

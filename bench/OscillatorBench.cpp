@@ -2,6 +2,7 @@
 // oscillators, one second at 48 kHz in 64-sample sub-blocks.
 #include <benchmark/benchmark.h>
 
+#include "PerPathBenchmarks.h"
 #include "engine/MultiVoiceOscillator.h"
 #include "engine/SimdSupport.h"
 #include "engine/OscillatorKernels.h"
@@ -84,15 +85,7 @@ void renderOneSecond (benchmark::State& state, SimdSupport::Path path)
 
 // One benchmark per path this CPU runs, named after it (Oscillators1024/avx3, .../emu128 for the
 // portable baseline, .../scalar), registered before the benchmarks run.
-const bool pathsRegistered = []
-{
-    for (auto path : SimdSupport::pathsOfThisCpu())
-        benchmark::RegisterBenchmark ((std::string ("BM_Oscillators1024/") + SimdSupport::nameOf (path)).c_str(),
-                                      [path] (benchmark::State& state) { renderOneSecond (state, path); })
-            ->Unit (benchmark::kMillisecond);
-
-    return true;
-}();
+const bool pathsRegistered = registerOnEveryPath ("BM_Oscillators1024", renderOneSecond);
 
 // For comparison: the same work read one sample at a time, increment recomputed per sample.
 void BM_Oscillators1024_PerSampleReference (benchmark::State& state)

@@ -115,14 +115,14 @@ void MultiVoiceOscillator::prepareAll (MultiVoiceOscillator* slots, int count) n
         prepareAll (slots, maxBatch);
 
     float notes[maxBatch][maxOscillators] {};
+    bool moved[maxBatch] {};
     bool anyMoved = false;
 
     for (int k = 0; k < count; ++k)
     {
         auto& slot = slots[k];
-
-        if (slot.prepareNotes (notes[k]))
-            anyMoved = anyMoved || ! slot.pitchesStand (notes[k], slot.preparedUsed);
+        moved[k] = slot.prepareNotes (notes[k]) && ! slot.pitchesStand (notes[k], slot.preparedUsed);
+        anyMoved = anyMoved || moved[k];
     }
 
     // The pitches of every slot in one pass (a slot whose notes stand, and one that is off, is
@@ -140,7 +140,7 @@ void MultiVoiceOscillator::prepareAll (MultiVoiceOscillator* slots, int count) n
         {
             auto& slot = slots[k];
 
-            if (! slot.prepared || slot.pitchesStand (notes[k], slot.preparedUsed))
+            if (! moved[k])
                 continue;
 
             // Slots of one voice share its rate; a slot at another rate computes its own.
