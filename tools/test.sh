@@ -5,7 +5,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$ROOT/tools/install-deps.sh"
-configure_and_build -DOSTREL_BUILD_TESTS=ON -DOSTREL_BUILD_BENCHMARKS=ON
+configure_and_build -DOSTREL_BUILD_TESTS=ON -DOSTREL_BUILD_BENCHMARKS=ON -DOSTREL_WERROR=ON
 
 # The plug-in host tests load the plug-ins as hosts do, and plug-ins read the machine-wide folder.
 install_factory_waves

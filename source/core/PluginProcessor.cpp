@@ -3,32 +3,41 @@
 #include "core/ParameterText.h"
 #include "core/ParameterValues.h"
 #include "core/StateExtras.h"
+#include "core/SavedWaves.h"
 #include "core/StateReader.h"
+#include "presets/FactoryPresets.h"
 #include "core/WaveFolder.h"
 
 #include <unordered_map>
 
 namespace
 {
-/** The parameter tree a state restores: one "PARAM" entry per parameter, in the tree's order, and
-    nothing else, so that a save writes back only what the state format defines whatever a loaded
-    state carried (duplicate or unknown entries, foreign elements, attributes on the root). Each
-    parameter takes the last entry for its ID whose value is a finite number (one that is not would
-    turn it into NaN), as states always have; a parameter the state does not set usably keeps its current value instead of
-    falling back to its default. Linear in the size of the state. */
-std::unique_ptr<juce::XmlElement> parameterTreeFrom (const juce::XmlElement& root, juce::AudioProcessorValueTreeState& apvts)
+/** The parameter values a state holds, by ID: the last entry for each ID whose value is a finite
+    number (one that is not would turn the parameter into NaN), as states always have. Linear in the
+    size of the state. */
+std::unordered_map<juce::String, double> savedParameters (const juce::XmlElement& root)
 {
     std::unordered_map<juce::String, double> saved;
 
     for (auto* child : root.getChildWithTagNameIterator ("PARAM"))
     {
         double value = 0.0;
-        const auto id = child->getStringAttribute ("id");
 
         if (ParameterText::parseFiniteNumber (child->getStringAttribute ("value"), value))
-            saved[id] = value;
+            saved[child->getStringAttribute ("id")] = value;
     }
 
+    return saved;
+}
+
+/** The parameter tree a state restores: one "PARAM" entry per parameter, in the tree's order, and
+    nothing else, so that a save writes back only what the state format defines whatever a loaded
+    state carried (duplicate or unknown entries, foreign elements, attributes on the root). A
+    parameter the state does not set usably keeps its current value instead of falling back to its
+    default. */
+std::unique_ptr<juce::XmlElement> parameterTreeFrom (const std::unordered_map<juce::String, double>& saved,
+                                                     juce::AudioProcessorValueTreeState& apvts)
+{
     auto tree = std::make_unique<juce::XmlElement> (CONST::STATE_TYPE);
 
     // In the order of the tree now, so that saving what was loaded gives the same bytes; then any
@@ -56,6 +65,24 @@ std::unique_ptr<juce::XmlElement> parameterTreeFrom (const juce::XmlElement& roo
     }
 
     return tree;
+}
+
+/** Sets every parameter to exactly the normalised value its saved real value converts to. The tree
+    alone does not: it skips a parameter whose saved real value equals the one it shows now, so a
+    switch a host left at 0.3 (showing "Off", saved as 0) would keep 0.3, and a continuous parameter
+    could keep a value a rounding step away from what a fresh instance restores. */
+void setParametersExactly (const juce::XmlElement& tree, juce::AudioProcessorValueTreeState& apvts)
+{
+    for (auto* entry : tree.getChildWithTagNameIterator ("PARAM"))
+    {
+        if (auto* ranged = apvts.getParameter (entry->getStringAttribute ("id")))
+        {
+            const auto normalised = ranged->convertTo0to1 ((float) entry->getDoubleAttribute ("value"));
+
+            if (ranged->getValue() != normalised)
+                ranged->setValueNotifyingHost (normalised);
+        }
+    }
 }
 } // namespace
 
@@ -125,23 +152,177 @@ bool OstrelSynthAudioProcessor::supportsMPE() const { return true; }
 bool OstrelSynthAudioProcessor::isMidiEffect() const { return false; }
 
 bool OstrelSynthAudioProcessor::hasEditor() const { return true; }
-int OstrelSynthAudioProcessor::getNumPrograms() { return 1; }
-int OstrelSynthAudioProcessor::getCurrentProgram() { return 0; }
-void OstrelSynthAudioProcessor::setCurrentProgram (int) {}
-const juce::String OstrelSynthAudioProcessor::getProgramName (int) { return {}; }
+// The programs are the factory presets, in the bank's fixed order ("Init" first). User presets are
+// not programs: their number and order change with the user's folder.
+int OstrelSynthAudioProcessor::getNumPrograms() { return juce::jmax (1, (int) FactoryPresets::all().size()); }
+
+int OstrelSynthAudioProcessor::getCurrentProgram()
+{
+    const std::lock_guard<std::mutex> lock (presetLock);
+    return juce::jmax (0, currentProgram);
+}
+
+void OstrelSynthAudioProcessor::setCurrentProgram (int program)
+{
+    {
+        // A host often selects the current program right after restoring a session: that must not
+        // replace the session's sound with the unchanged preset.
+        const std::lock_guard<std::mutex> lock (presetLock);
+
+        if (program == currentProgram)
+            return;
+    }
+
+    loadFactoryPreset (program);
+}
+
+const juce::String OstrelSynthAudioProcessor::getProgramName (int program)
+{
+    const auto& presets = FactoryPresets::all();
+
+    if (program < 0 || program >= (int) presets.size())
+        return {};
+
+    // Hosts write program names into their own files (an LV2 manifest quotes them unescaped):
+    // whatever a name holds, a quote or a backslash cannot end the host's string early.
+    return presets[(size_t) program].info.name.replaceCharacter ('"', '\'').replaceCharacter ('\\', '/');
+}
+
 void OstrelSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool OstrelSynthAudioProcessor::loadFactoryPreset (int program)
+{
+    const auto parsed = FactoryPresets::load (program);
+
+    if (parsed.sound == nullptr)
+        return false;
+
+    return loadPreset (*parsed.sound, { parsed.info.name, true, parsed.info.name }, program);
+}
+
+bool OstrelSynthAudioProcessor::loadPreset (const juce::XmlElement& sound, const PresetOrigin& origin, int program)
+{
+    if (! restoreSound (sound, SoundScope::soundOnly))
+        return false;
+
+    auto print = printSound();
+    const std::lock_guard<std::mutex> lock (presetLock);
+    presetOrigin = origin;
+    presetPrint = std::move (print);
+    presetSavedModified = false;
+    currentProgram = program;
+    return true;
+}
+
+OstrelSynthAudioProcessor::PresetOrigin OstrelSynthAudioProcessor::getPresetOrigin() const
+{
+    const std::lock_guard<std::mutex> lock (presetLock);
+    return presetOrigin;
+}
+
+bool OstrelSynthAudioProcessor::isPresetModified()
+{
+    const auto now = printSound();
+    const std::lock_guard<std::mutex> lock (presetLock);
+    return presetOrigin.name.isNotEmpty() && (presetSavedModified || ! (now == presetPrint));
+}
+
+juce::String OstrelSynthAudioProcessor::getPresetDisplayName()
+{
+    const auto modified = isPresetModified();
+    const auto origin = getPresetOrigin();
+    return origin.name.isEmpty() ? juce::String() : origin.name + (modified ? " *" : "");
+}
+
+OstrelSynthAudioProcessor::SoundPrint OstrelSynthAudioProcessor::printSound()
+{
+    SoundPrint print;
+
+    for (auto* parameter : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->getParameterID() != CONST::MPEON_ID)
+            print.values.push_back (ranged->getValue());
+
+    StateExtras extras;
+    extras.routes = modulationRoutes.getRowsWithAmounts();
+    extras.cycle = drawnWave.getCycle();
+    extras.drawing = drawnWave.getDrawing();
+    print.extras = std::make_unique<juce::XmlElement> (CONST::STATE_TYPE);
+    extras.appendTo (*print.extras);
+    return print;
+}
+
+bool OstrelSynthAudioProcessor::SoundPrint::operator== (const SoundPrint& other) const
+{
+    return values == other.values && extras != nullptr && other.extras != nullptr
+        && extras->isEquivalentTo (other.extras.get(), false);
+}
+
+namespace
+{
+const juce::String originTag = "PRESETORIGIN";
+}
+
+void OstrelSynthAudioProcessor::restoreOrigin (const juce::XmlElement& root)
+{
+    PresetOrigin origin;
+    bool modified = false;
+    int program = -1;
+
+    if (const auto* element = root.getChildByName (originTag))
+    {
+        origin.name = element->getStringAttribute ("name").substring (0, 256);
+        origin.factory = element->getStringAttribute ("kind") != "user";
+        origin.identity = element->getStringAttribute ("identity").substring (0, 4096);
+        modified = element->getBoolAttribute ("modified");
+        program = element->getIntAttribute ("program", -1);
+
+        if (program < -1 || program >= getNumPrograms())
+            program = -1;
+    }
+
+    auto print = printSound();
+    const std::lock_guard<std::mutex> lock (presetLock);
+    presetOrigin = origin;
+    presetPrint = std::move (print);
+    presetSavedModified = modified;
+    currentProgram = program;
+}
+
+std::unique_ptr<juce::XmlElement> OstrelSynthAudioProcessor::createSoundXml()
+{
+    auto xml = apvts.copyState().createXml();
+
+    if (xml == nullptr)
+        return nullptr;
+
+    StateExtras extras;
+    extras.routes = modulationRoutes.getRowsWithAmounts();
+    extras.cycle = drawnWave.getCycle();
+    extras.drawing = drawnWave.getDrawing();
+    extras.appendTo (*xml);
+    SavedWaves::of (getWaveIndices(), *waveLibrary).appendTo (*xml);
+    return xml;
+}
 
 void OstrelSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = apvts.copyState();
-
-    if (const auto xml = state.createXml())
+    if (const auto xml = createSoundXml())
     {
-        StateExtras extras;
-        extras.routes = modulationRoutes.getRowsWithAmounts();
-        extras.cycle = drawnWave.getCycle();
-        extras.drawing = drawnWave.getDrawing();
-        extras.appendTo (*xml);
+        // Which preset the sound came from, so that a session reopens showing "Warm Pad *".
+        const auto modified = isPresetModified();
+        const auto origin = getPresetOrigin();
+
+        if (origin.name.isNotEmpty())
+        {
+            auto* element = xml->createNewChildElement (originTag);
+            element->setAttribute ("name", origin.name);
+            element->setAttribute ("kind", origin.factory ? "factory" : "user");
+            element->setAttribute ("identity", origin.identity);
+            element->setAttribute ("modified", modified ? 1 : 0);
+            const std::lock_guard<std::mutex> lock (presetLock);
+            element->setAttribute ("program", currentProgram);
+        }
+
         copyXmlToBinary (*xml, destData);
     }
 }
@@ -155,12 +336,55 @@ bool OstrelSynthAudioProcessor::restoreState (const void* data, int sizeInBytes)
 {
     const auto xml = StateReader::xmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (CONST::STATE_TYPE))
+    if (xml == nullptr || ! restoreSound (*xml, SoundScope::wholeState))
         return false;
 
+    restoreOrigin (*xml);
+    return true;
+}
+
+bool OstrelSynthAudioProcessor::restoreSound (const juce::XmlElement& root, SoundScope scope)
+{
+    if (! root.getTagName().equalsIgnoreCase (CONST::STATE_TYPE))
+        return false;
+
+    auto saved = savedParameters (root);
+
+    // A sound names its waves; the index it also holds means another wave in another folder.
+    const auto waves = SavedWaves::readFrom (root);
+    std::array<MissingWave, CONST::numOscillators> missing;
+
+    for (int k = 0; k < CONST::numOscillators; ++k)
+    {
+        const auto id = CONST::forUnit (CONST::OSC1_TYPE_ID, k + 1);
+        const auto found = saved.find (id);
+
+        if (found == saved.end())
+            continue;
+
+        const auto choice = waves.resolve (k, juce::roundToInt (found->second), *waveLibrary);
+        found->second = choice.index;
+
+        if (choice.missing)
+            missing[(size_t) k].path = waves.paths[(size_t) k];
+    }
+
+    if (scope == SoundScope::soundOnly)
+    {
+        // A preset is a whole sound: what it does not set is at its default, not left from the
+        // sound before. It is not a set-up: how this instance takes MPE stays as it is.
+        for (auto* parameter : getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                saved.try_emplace (ranged->getParameterID(), (double) ranged->convertFrom0to1 (ranged->getDefaultValue()));
+
+        saved.erase (CONST::MPEON_ID);
+    }
+
     // A state is the whole sound: routes or a drawing it does not hold (an older state) are cleared.
-    const auto extras = StateExtras::readFrom (*xml);
-    apvts.replaceState (juce::ValueTree::fromXml (*parameterTreeFrom (*xml, apvts)));
+    const auto extras = StateExtras::readFrom (root);
+    const auto tree = parameterTreeFrom (saved, apvts);
+    apvts.replaceState (juce::ValueTree::fromXml (*tree));
+    setParametersExactly (*tree, apvts);
 
     modulationRoutes.replaceAll (extras.routes);
 
@@ -168,8 +392,40 @@ bool OstrelSynthAudioProcessor::restoreState (const void* data, int sizeInBytes)
         drawnWave.handOver (extras.cycle);
 
     drawnWave.setDrawing (extras.drawing);
+
+    {
+        const auto indices = getWaveIndices();   // as the parameters hold them, clamped to the list
+        const std::lock_guard<std::mutex> lock (missingWavesLock);
+
+        for (size_t k = 0; k < missing.size(); ++k)
+            missingWaves[k] = missing[k].path.isEmpty() ? MissingWave {} : MissingWave { missing[k].path, indices[k] };
+    }
+
     soundRestored.sendChangeMessage();
     return true;
+}
+
+std::array<int, CONST::numOscillators> OstrelSynthAudioProcessor::getWaveIndices() const
+{
+    std::array<int, CONST::numOscillators> indices {};
+
+    for (int k = 0; k < CONST::numOscillators; ++k)
+        if (auto* type = apvts.getParameter (CONST::forUnit (CONST::OSC1_TYPE_ID, k + 1)))
+            indices[(size_t) k] = juce::roundToInt (ParameterValues::getReal (*type));
+
+    return indices;
+}
+
+OstrelSynthAudioProcessor::MissingWave OstrelSynthAudioProcessor::getMissingWave (int oscillator) const
+{
+    const std::lock_guard<std::mutex> lock (missingWavesLock);
+
+    if (oscillator < 0 || oscillator >= CONST::numOscillators)
+        return {};
+
+    // Once the oscillator plays another choice, what it was saved with no longer matters.
+    const auto& entry = missingWaves[(size_t) oscillator];
+    return entry.index == getWaveIndices()[(size_t) oscillator] ? entry : MissingWave {};
 }
 
 bool OstrelSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

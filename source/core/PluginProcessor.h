@@ -3,11 +3,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/BlockSnapshot.h"
+#include "core/Constants.h"
 #include "core/DrawnWave.h"
 #include "core/ModulationRoutes.h"
 #include "engine/Synth.h"
 #include "engine/SynthVoice.h"
 #include "engine/WaveLibrary.h"
+
+#include <array>
+#include <mutex>
 
 /** The plug-in: owns the parameter tree, the MPE synthesiser and its voices, renders each block by
     handing the output and the MIDI to the synthesiser, and saves and restores the whole sound: the
@@ -56,6 +60,56 @@ public:
     /** setStateInformation, saying whether the data was a state of this product and was restored
         (false: nothing changed). The data is parsed once. */
     bool restoreState (const void* data, int sizeInBytes);
+
+    /** What a restore replaces: a host's state is everything; a preset is the sound only, and
+        leaves the MPE Enabled switch as it is. */
+    enum class SoundScope { wholeState, soundOnly };
+
+    /** The whole sound as a "Parameters" element: the 81 parameters, the modulation routes, the
+        drawn cycle and its drawing, and the waves by name. What a state and a preset hold. */
+    std::unique_ptr<juce::XmlElement> createSoundXml();
+
+    /** Restores a sound from such an element (already read by the hardened reader); false, with
+        nothing changed, when it is not one. Any thread but the audio thread. */
+    bool restoreSound (const juce::XmlElement& root, SoundScope scope);
+
+    /** A wave a restored sound named that this machine's folder lacks: its path, and the choice
+        index the oscillator kept instead. Empty once the oscillator plays another choice. */
+    struct MissingWave
+    {
+        juce::String path;
+        int index = -1;
+    };
+
+    MissingWave getMissingWave (int oscillator) const;
+
+    /** The wave-type choice index of each oscillator now. */
+    std::array<int, CONST::numOscillators> getWaveIndices() const;
+
+    /** The preset the sound came from: what the window shows and a saved session remembers. */
+    struct PresetOrigin
+    {
+        juce::String name;       // empty: the sound came from no preset
+        bool factory = true;
+        juce::String identity;   // factory: the name; user: the path inside the user folder
+    };
+
+    /** Loads a preset's sound (a "Parameters" element, read by the preset reader): everything but
+        how this instance takes MPE. The sound is then that preset's, unchanged. program is the
+        factory program it is, or -1. Any thread but the audio thread. */
+    bool loadPreset (const juce::XmlElement& sound, const PresetOrigin& origin, int program = -1);
+
+    /** Loads the factory preset with this program number; false when there is none. */
+    bool loadFactoryPreset (int program);
+
+    PresetOrigin getPresetOrigin() const;
+
+    /** True when the sound differs from the preset as it was loaded (or the session saved it so). */
+    bool isPresetModified();
+
+    /** The preset's name, with " *" when the sound was changed since: "Warm Pad *". Empty when the
+        sound came from no preset. */
+    juce::String getPresetDisplayName();
     bool isBusesLayoutSupported (const BusesLayout&) const override;
     void parameterChanged (const juce::String&, float) override;
 
@@ -84,5 +138,26 @@ public:
     juce::ChangeBroadcaster soundRestored;
 
 private:
+    /** What the sound is compared with to tell whether it changed since its preset was loaded. */
+    struct SoundPrint
+    {
+        std::vector<float> values;                  // every parameter but MPE Enabled, normalised
+        std::unique_ptr<juce::XmlElement> extras;   // routes, drawn cycle, drawing
+
+        bool operator== (const SoundPrint&) const;
+    };
+
+    SoundPrint printSound();
+    void restoreOrigin (const juce::XmlElement& root);
+
+    mutable std::mutex presetLock;
+    PresetOrigin presetOrigin;
+    SoundPrint presetPrint;
+    bool presetSavedModified = false;
+    int currentProgram = -1;   // -1: no factory program was chosen
+
+    mutable std::mutex missingWavesLock;
+    std::array<MissingWave, CONST::numOscillators> missingWaves;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstrelSynthAudioProcessor)
 };

@@ -117,7 +117,12 @@ std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInByt
     if (const auto* terminator = static_cast<const char*> (std::memchr (text, 0, length)))
         length = (size_t) (terminator - text);
 
-    if (length == 0 || ! isValidUtf8 (text, length))
+    return xmlFromText (text, length);
+}
+
+std::unique_ptr<juce::XmlElement> xmlFromText (const char* text, size_t length)
+{
+    if (text == nullptr || length == 0 || length > (size_t) maxStateBytes || ! isValidUtf8 (text, length))
         return nullptr;
 
     pugi::xml_document document;

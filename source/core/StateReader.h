@@ -26,6 +26,10 @@ constexpr int maxAttributesPerElement = 16;
     in time linear in the size of the data. */
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes);
 
+/** The root element of XML text (a preset file's contents), under the same rules: nullptr when
+    the text is empty, larger than maxStateBytes, not UTF-8 or not well-formed. */
+std::unique_ptr<juce::XmlElement> xmlFromText (const char* text, size_t numBytes);
+
 /** True when the bytes are complete, well-formed UTF-8 (no overlong forms, surrogates or values
     above U+10FFFF). */
 bool isValidUtf8 (const char* text, size_t numBytes) noexcept;

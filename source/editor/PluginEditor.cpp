@@ -2,6 +2,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/ParameterRandomiser.h"
 #include "core/Constants.h"
+#include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
 #include "style/TavikColours.h"
 
@@ -174,7 +175,7 @@ void OstrelSynthAudioProcessorEditor::randomiseParameters()
 void OstrelSynthAudioProcessorEditor::updateMpeLabel()
 {
     const auto* parameter = processor.apvts.getParameter (CONST::MPEON_ID);
-    mpeButton.setButtonText (parameter != nullptr && parameter->getValue() != 0.0f ? "MPE On!!!" : "MPE Off");
+    mpeButton.setButtonText (parameter != nullptr && ParameterValues::isOn (*parameter) ? "MPE On!!!" : "MPE Off");
 }
 
 // Defined beside the window rather than with the rest of the processor: source/core knows nothing

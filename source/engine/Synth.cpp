@@ -150,16 +150,16 @@ void Synth::readSettings() noexcept
     for (size_t k = 0; k < (size_t) CONST::numOscillators; ++k)
     {
         unitSettings.oscType[k] = index (oscParams[k]->type);
-        unitSettings.oscOn[k] = oscParams[k]->bypass->getValue() != 0.0f;   // an on switch, whatever its name
+        unitSettings.oscOn[k] = ParameterValues::isOn (*oscParams[k]->bypass);   // an on switch, whatever its name
     }
 
     for (size_t k = 0; k < (size_t) CONST::numLfos; ++k)
     {
         unitSettings.lfoWave[k] = index (lfoParams[k]->wave);
-        unitSettings.lfoBipolar[k] = lfoParams[k]->polarity->getValue() != 0.0f;
+        unitSettings.lfoBipolar[k] = ParameterValues::isOn (*lfoParams[k]->polarity);
     }
 
-    unitSettings.filterOn = filterParams[0]->bypass->getValue() != 0.0f;
+    unitSettings.filterOn = ParameterValues::isOn (*filterParams[0]->bypass);
 }
 
 void Synth::renderNextSubBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)

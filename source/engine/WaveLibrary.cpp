@@ -109,3 +109,39 @@ juce::StringArray WaveLibrary::getChoiceNames() const
     names.add ("Custom");
     return names;
 }
+
+int WaveLibrary::indexOfPath (const juce::String& relativePath) const
+{
+    if (relativePath == "Custom")
+        return getCustomIndex();
+
+    int withoutCase = -1;
+
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (entries[i].relativePath == relativePath)
+            return (int) i;
+
+        if (withoutCase < 0 && entries[i].relativePath.equalsIgnoreCase (relativePath))
+            withoutCase = (int) i;
+    }
+
+    return withoutCase;
+}
+
+juce::String WaveLibrary::pathOf (int index) const
+{
+    if (index == getCustomIndex())
+        return "Custom";
+
+    return index >= 0 && index < getNumWaves() ? entries[(size_t) index].relativePath : juce::String();
+}
+
+int WaveLibrary::indexFromListing (int listingIndex) const
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].listingIndex == listingIndex)
+            return (int) i;
+
+    return -1;
+}

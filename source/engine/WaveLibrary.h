@@ -44,6 +44,19 @@ public:
     }
 
     const std::vector<WaveFolderEntry>& getEntries() const noexcept  { return entries; }
+
+    /** The choice index of the wave at this path inside the folder ("Subfolder/File.wav"; a path
+        differing only in case matches when no exact one does), the Custom index for "Custom", or -1
+        when the folder has no such wave. */
+    int indexOfPath (const juce::String& relativePath) const;
+
+    /** The path a saved sound names the choice by: the file's path inside the folder, "Custom", or
+        nothing for an index out of range. */
+    juce::String pathOf (int index) const;
+
+    /** The choice index of the file at this place in the folder's own listing order (how sounds
+        saved before waves were named count them), or -1 when there is none. */
+    int indexFromListing (int listingIndex) const;
     const juce::File& getFolder() const noexcept                     { return folder; }
 
 private:

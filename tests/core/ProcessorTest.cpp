@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 #include "core/Constants.h"
 #include "core/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ TEST_F (ProcessorTest, FixedAnswersToTheHost)
     EXPECT_TRUE (processor.supportsMPE());
     EXPECT_FALSE (processor.isMidiEffect());
     EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getNumPrograms(), (int) FactoryPresets::all().size());
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);

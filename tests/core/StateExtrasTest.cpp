@@ -146,12 +146,13 @@ TEST_F (StateExtrasTest, NewElementsFollowTheUnchangedParametersAndStayOutOfTheP
     const auto xml = xmlOf (stateOf (*p));
     ASSERT_NE (xml, nullptr);
 
-    ASSERT_EQ (xml->getNumChildElements(), 81 + 3);
+    ASSERT_EQ (xml->getNumChildElements(), 81 + 4);
     for (int i = 0; i < 81; ++i)
         EXPECT_EQ (xml->getChildElement (i)->getTagName(), "PARAM");
     EXPECT_EQ (xml->getChildElement (81)->getTagName(), "MODROUTES");
     EXPECT_EQ (xml->getChildElement (82)->getTagName(), "CUSTOMCYCLE");
     EXPECT_EQ (xml->getChildElement (83)->getTagName(), "DRAWING");
+    EXPECT_EQ (xml->getChildElement (84)->getTagName(), "WAVES");
 
     const auto* route = xml->getChildElement (81)->getChildElement (0);
     EXPECT_EQ (route->getStringAttribute ("source"), "LFO1");

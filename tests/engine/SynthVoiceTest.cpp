@@ -159,9 +159,11 @@ TEST_F (VoiceTest, WaveChangeReachesEverySoundingVoiceWithinOneSubBlock)
         host.send (noteOn (2 + note % 3, note));
     host.render (640);
 
-    const auto sawIndex = processor->getWaveLibrary().getChoiceNames().indexOf ("Saw");
-    const auto* sawTables = processor->getWaveLibrary().tablesFor (sawIndex);
-    selectWave ("OSC1TYPE", "Saw");
+    // Not the first wave, which every voice starts with.
+    const auto sineIndex = processor->getWaveLibrary().getChoiceNames().indexOf ("Sine");
+    ASSERT_GT (sineIndex, 0);
+    const auto* sineTables = processor->getWaveLibrary().tablesFor (sineIndex);
+    selectWave ("OSC1TYPE", "Sine");
     host.render (1);
 
     int switched = 0;
@@ -169,7 +171,7 @@ TEST_F (VoiceTest, WaveChangeReachesEverySoundingVoiceWithinOneSubBlock)
         if (v->isActive())
         {
             for (auto& osc : v->getSlot (0).oscillators)
-                ASSERT_EQ (osc.tables, sawTables);
+                ASSERT_EQ (osc.tables, sineTables);
             ++switched;
         }
 
@@ -181,7 +183,7 @@ TEST_F (VoiceTest, WaveChangeReachesEverySoundingVoiceWithinOneSubBlock)
         if (! v->isActive())
             idle = v;
     ASSERT_NE (idle, nullptr);
-    EXPECT_NE (idle->getSlot (0).oscillators[0].tables, sawTables);
+    EXPECT_NE (idle->getSlot (0).oscillators[0].tables, sineTables);
 }
 
 TEST_F (VoiceTest, ReleasedVoiceStaysBusyUntilEveryEnvelopeIsIdle)

@@ -116,7 +116,8 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
         audioDone = true;
     });
 
-    // Meanwhile the message thread hands over drawings, restores a state and reads the display.
+    // Meanwhile the message thread hands over drawings, restores a state, changes programs and reads
+    // the display.
     for (int round = 0; ! audioDone; ++round)
     {
         for (auto* v : processor.voices)
@@ -124,6 +125,10 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
 
         if (round % 10 == 0)
             processor.setStateInformation (savedState.getData(), (int) savedState.getSize());
+
+        // A host's program changes: every factory preset in turn.
+        if (round % 10 == 5)
+            processor.setCurrentProgram ((round / 10) % processor.getNumPrograms());
 
         juce::AudioBuffer<float> shown;
         processor.lastBlock.read (shown);

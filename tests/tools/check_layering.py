@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The engine never depends on the window.
 
-Every file under SOURCE/core and SOURCE/engine must include nothing from SOURCE/editor or SOURCE/style
+Every file under SOURCE/core, SOURCE/engine and SOURCE/presets must include nothing from SOURCE/editor or SOURCE/style
 (written from source/, or through a relative path) and none of JUCE's GUI modules. Each offending
 include is printed with its file and line; the exit status is 1 when there is one.
 
@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-LOWER_LAYERS = ("core", "engine")
+LOWER_LAYERS = ("core", "engine", "presets")
 UPPER_LAYERS = ("editor", "style")
 GUI_MODULES = ("juce_gui_basics", "juce_gui_extra", "juce_opengl", "juce_audio_utils", "juce_video")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')

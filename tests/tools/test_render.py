@@ -482,5 +482,82 @@ class HostileInputTest(RenderCase):
             self.assertEqual(b.read(), a.read())
 
 
+class PresetCommandLineTest(RenderCase):
+    """--preset, --list-presets and --save-preset: presets by name or file, written under the same
+    rules as states."""
+
+    def setUp(self):
+        super().setUp()
+        self.midi = self.path("tune.mid")
+        write_midi(self.midi, [(0, mido.Message("note_on", channel=1, note=60)), (1, mido.Message("note_off", channel=1, note=60))])
+
+    snapshot = HostileInputTest.snapshot
+    write = HostileInputTest.write
+
+    def run_render(self, *args, env=None):
+        return subprocess.run([RENDER, *args, "--waves", WAVES, "--quiet"], capture_output=True, text=True, timeout=120,
+                              env={**os.environ, **(env or {})})
+
+    def audio(self, *options):
+        out = self.path("take.wav")
+        self.render(self.midi, out, "--bits", "32f", *options)
+        with open(out, "rb") as f:
+            return f.read()
+
+    def test_list_names_factory_presets_first_then_the_user_folder(self):
+        users = self.path("users")
+        os.makedirs(users)
+        self.render(self.midi, self.path("x.wav"), "--save-preset", os.path.join(users, "Mine.ostrelpreset"),
+                    "--preset-category", "Keys")
+        self.write("users/Broken.ostrelpreset", b"<Parameters><PRESET")
+        result = self.run_render("--list-presets", "--preset-folder", users)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.splitlines()
+        self.assertEqual(lines[0], "Init/Init")
+        self.assertEqual(lines[-1], "Keys/Mine")
+        self.assertIn("skipped " + os.path.join(users, "Broken.ostrelpreset") + ": not well-formed XML", result.stderr)
+
+    def test_preset_by_name_or_file_plays_the_same_sound(self):
+        by_name = self.audio("--preset", "init")
+        self.assertEqual(self.audio("--preset", "INIT/init"), by_name)
+        self.assertNotEqual(self.audio("--set", "OSC1TYPE=Sine"), by_name)
+
+        # A sound saved as a preset plays back the same from the file.
+        saved = self.path("Bright.ostrelpreset")
+        sound = ("--set", "FILTER1BYPASS=1", "--set", "FILTER1CUTOFF=2500", "--mod", "LFO1:OSC1PAN=0.5")
+        original = self.audio(*sound, "--save-preset", saved, "--preset-name", "Bright", "--preset-tags", "a, b")
+        self.assertEqual(self.audio("--preset", saved), original)
+        with open(saved, encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn('<PRESET name="Bright" category="" author="" description="" tags="a, b"/>', text)
+        self.assertEqual(text.count("<PARAM "), 81)
+        self.assertIn('<WAVE osc="1" path="', text)
+
+    def test_preset_errors_are_one_line(self):
+        cases = [
+            (("--preset", "Init", "--state", self.midi), 2, "--preset and --state"),
+            (("--preset", "No Such Preset"), 1, 'no preset named "No Such Preset"'),
+            (("--preset", self.write("bad.ostrelpreset", b"<Other/>")), 1, "not a preset"),
+            (("--save-preset", self.path("x.wav"), "-o", self.path("x.wav")), 2, "name the same file"),
+            (("--save-preset", self.path("a.ostrelpreset"), "--preset-name", "a/b"), 2, "is refused"),
+        ]
+        for args, status, message in cases:
+            with self.subTest(args=args):
+                result = self.run_render(self.midi, "-o", self.path("out.wav"), *args)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(len(result.stderr.strip().splitlines()), 1, result.stderr)
+
+    @unittest.skipUnless(NOSPACE_SHIM, "needs the full-disk shim (not built under sanitizers)")
+    def test_a_full_disk_keeps_the_old_preset(self):
+        old = self.write("Mine.ostrelpreset", b"the user's earlier preset")
+        before = self.snapshot()
+        result = self.run_render(self.midi, "-o", self.path("out.wav"), "--save-preset", old,
+                                 env={"LD_PRELOAD": NOSPACE_SHIM, "OSTREL_NOSPACE_MATCH": "Mine.ostrelpreset"})
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("No space left on device", result.stderr)
+        self.assertEqual(self.snapshot(), before)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,6 +1,7 @@
 // ostrel-render: plays a MIDI file through OstrelSynth and writes a WAV file.
 #include "OfflineRender.h"
 #include "OutputFile.h"
+#include "presets/PresetLookup.h"
 
 #include <juce_events/juce_events.h>
 
@@ -40,7 +41,7 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    if (! options.listParameters)
+    if (! options.listParameters && ! options.listPresets)
     {
         if (const auto error = checkOutputPaths (options))
         {
@@ -54,6 +55,17 @@ int main (int argc, char** argv)
 
     // The parameter tree expects JUCE's message manager to exist; no window is ever opened.
     juce::ScopedJuceInitialiser_GUI juce;
+
+    if (options.listPresets)
+    {
+        juce::StringArray skipped;
+        std::cout << PresetLookup::list (OfflineRender::presetFolderOf (options), &skipped);
+
+        for (const auto& line : skipped)
+            std::cerr << "ostrel-render: skipped " << line << std::endl;
+
+        return 0;
+    }
 
     if (options.listParameters)
     {

@@ -11,10 +11,13 @@
 #include "core/WaveFolder.h"
 #include "core/WaveTypeParameter.h"
 #include "engine/WaveFileReader.h"
+#include "presets/PresetLibrary.h"
+#include "presets/PresetLookup.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <iostream>
 #include <ctime>
 #include <optional>
 
@@ -238,6 +241,11 @@ std::unique_ptr<OstrelSynthAudioProcessor> createProcessor (const RenderOptions&
 }
 } // namespace
 
+juce::File presetFolderOf (const RenderOptions& options)
+{
+    return options.presetFolder.value_or (PresetLibrary::defaultUserFolder());
+}
+
 juce::Result listParameters (const RenderOptions& options, juce::String& listing)
 {
     if (auto r = checkWaveFolder (options); r.failed())
@@ -284,6 +292,19 @@ juce::Result run (const RenderOptions& options, Summary& summary, const std::fun
     if (auto r = audioFile.open(); r.failed())
         return r;
 
+    std::unique_ptr<OutputFile> presetFile;
+
+    if (options.savePresetFile.has_value())
+    {
+        if (! options.savePresetFile->getParentDirectory().isDirectory())
+            return fail ("cannot write " + options.savePresetFile->getFullPathName() + ": its folder does not exist");
+
+        presetFile = std::make_unique<OutputFile> (*options.savePresetFile);
+
+        if (auto r = presetFile->open(); r.failed())
+            return r;
+    }
+
     if (options.saveStateFile.has_value())
     {
         if (! options.saveStateFile->getParentDirectory().isDirectory())
@@ -310,6 +331,17 @@ juce::Result run (const RenderOptions& options, Summary& summary, const std::fun
     if (options.stateFile.has_value())
         if (auto r = applyState (*processor, *options.stateFile); r.failed())
             return r;
+
+    if (options.preset.has_value())
+    {
+        juce::String warning;
+
+        if (auto r = PresetLookup::load (*processor, *options.preset, presetFolderOf (options), &warning); r.failed())
+            return r;
+
+        if (warning.isNotEmpty())
+            std::cerr << "ostrel-render: warning: " << warning << std::endl;
+    }
 
     for (const auto& setting : options.settings)
         if (auto r = applySetting (*processor, setting); r.failed())
@@ -400,9 +432,29 @@ juce::Result run (const RenderOptions& options, Summary& summary, const std::fun
             return r;
     }
 
-    // Both outputs are complete: only now do they replace what the targets held.
+    if (presetFile != nullptr)
+    {
+        const auto sound = processor->createSoundXml();
+        PresetInfo info { options.presetName, options.presetCategory, options.presetAuthor, options.presetDescription, {} };
+        info.tags.addTokens (options.presetTags, ",", {});
+        info.tags.trim();
+        info.tags.removeEmptyStrings();
+        const auto text = PresetFormat::write (*sound, info);
+
+        if (auto stream = presetFile->createStream())
+            stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+        if (auto r = presetFile->finish(); r.failed())
+            return r;
+    }
+
+    // Every output is complete: only now do they replace what the targets held.
     if (auto r = audioFile.commit(); r.failed())
         return r;
+
+    if (presetFile != nullptr)
+        if (auto r = presetFile->commit(); r.failed())
+            return r;
 
     if (stateFile != nullptr)
         if (auto r = stateFile->commit(); r.failed())

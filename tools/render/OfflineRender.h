@@ -20,6 +20,9 @@ struct Summary
     be read. */
 juce::Result listParameters (const RenderOptions& options, juce::String& listing);
 
+/** The user presets' folder: --preset-folder, or the user's own. */
+juce::File presetFolderOf (const RenderOptions& options);
+
 /** Runs the whole render. On failure the result holds the one-line reason, no new output file
     (audio or state) is left behind and the files the outputs would replace are as they were. progress receives the fraction done, from 0 to 1. */
 juce::Result run (const RenderOptions& options, Summary& summary, const std::function<void (double)>& progress);

@@ -1,6 +1,7 @@
 #include "RenderOptions.h"
 #include "core/FileChecks.h"
 #include "core/ParameterText.h"
+#include "presets/PresetLookup.h"
 
 #include <cmath>
 #include <sys/stat.h>
@@ -127,6 +128,38 @@ std::variant<RenderOptions, UsageError> parseRenderOptions (const juce::StringAr
         {
             options.mono = true;
         }
+        else if (arg == "--preset")
+        {
+            auto v = value();
+            if (! v || v->isEmpty()) return needs ("a preset name (Category/Name) or a preset file");
+            options.preset = *v;
+        }
+        else if (arg == "--preset-folder")
+        {
+            auto v = value();
+            if (! v) return needs ("a folder of user presets");
+            options.presetFolder = fileArgument (*v);
+        }
+        else if (arg == "--save-preset")
+        {
+            auto v = value();
+            if (! v) return needs ("a file to write the preset to");
+            options.savePresetFile = fileArgument (*v);
+        }
+        else if (arg == "--preset-name" || arg == "--preset-category" || arg == "--preset-author" || arg == "--preset-description"
+                 || arg == "--preset-tags")
+        {
+            auto v = value();
+            if (! v) return needs ("a text");
+            auto& field = arg == "--preset-name" ? options.presetName : arg == "--preset-category" ? options.presetCategory
+                        : arg == "--preset-author" ? options.presetAuthor
+                        : arg == "--preset-tags" ? options.presetTags : options.presetDescription;
+            field = *v;
+        }
+        else if (arg == "--list-presets")
+        {
+            options.listPresets = true;
+        }
         else if (arg == "--list-parameters")
         {
             options.listParameters = true;
@@ -150,7 +183,19 @@ std::variant<RenderOptions, UsageError> parseRenderOptions (const juce::StringAr
         }
     }
 
-    if (options.listParameters)
+    if (options.preset.has_value() && options.stateFile.has_value())
+        return UsageError { "--preset and --state both name the sound to start from: give one" };
+
+    if (options.savePresetFile.has_value())
+    {
+        if (options.presetName.isEmpty())
+            options.presetName = options.savePresetFile->getFileNameWithoutExtension();
+
+        if (const auto error = PresetFormat::checkName (options.presetName); error.isNotEmpty())
+            return UsageError { "--save-preset: the preset's name " + options.presetName.quoted() + " is refused: " + error };
+    }
+
+    if (options.listParameters || options.listPresets)
         return options;
 
     if (! haveInput)
@@ -199,6 +244,9 @@ std::optional<UsageError> checkOutputPaths (const RenderOptions& options)
     std::vector<Named> outputs { { "-o", options.output } }, inputs { { "the MIDI file", options.input } };
 
     if (options.saveStateFile.has_value()) outputs.push_back ({ "--save-state", *options.saveStateFile });
+    if (options.savePresetFile.has_value()) outputs.push_back ({ "--save-preset", *options.savePresetFile });
+    if (options.preset.has_value() && PresetLookup::namesAFile (*options.preset))
+        inputs.push_back ({ "--preset", fileArgument (*options.preset) });
     if (options.stateFile.has_value())     inputs.push_back ({ "--state", *options.stateFile });
     if (options.customCycle.has_value())   inputs.push_back ({ "--custom", *options.customCycle });
 
@@ -217,8 +265,11 @@ std::optional<UsageError> checkOutputPaths (const RenderOptions& options)
                 return UsageError { juce::String (output.option) + " names " + input.option + ", which would be lost: " + path };
     }
 
-    if (outputs.size() == 2 && sameFile (outputs[0].file, outputs[1].file))
-        return UsageError { "-o and --save-state name the same file: " + options.output.getFullPathName() };
+    for (size_t i = 0; i < outputs.size(); ++i)
+        for (size_t j = i + 1; j < outputs.size(); ++j)
+            if (sameFile (outputs[i].file, outputs[j].file))
+                return UsageError { juce::String (outputs[i].option) + " and " + outputs[j].option + " name the same file: "
+                                    + outputs[i].file.getFullPathName() };
 
     return std::nullopt;
 }
@@ -253,6 +304,15 @@ Options:
   --bits 16|24|32f         output sample format (default 24)
   --mono                   render one channel instead of two
   --save-state FILE        write the final state, which the app can load (not the -o file, nor an input)
+  --preset NAME|FILE       start from a preset: a factory or user preset by name or Category/Name
+                           (without case), or a .ostrelpreset file; not together with --state
+  --list-presets           print every preset as Category/Name, factory presets first, and exit
+  --preset-folder FOLDER   the user presets' folder (default ~/Documents/Tavik/Ostrel/Presets, or
+                           $OSTREL_PRESET_FOLDER)
+  --save-preset FILE       write the final sound as a preset file (the same rules as --save-state)
+  --preset-name TEXT, --preset-category TEXT, --preset-author TEXT, --preset-description TEXT,
+  --preset-tags TAG,TAG    what --save-preset writes about the preset (the name defaults to the
+                           file's name)
   --list-parameters        print every parameter (ID, name, range, default), in the order hosts see
                            them, and exit; the choices of the wave types come from --waves
   -q, --quiet              no progress bar
@@ -263,6 +323,8 @@ Examples:
   ostrel-render pad.mid -o pad.wav --set OSC1UNISONVOICES=8 --set FILTER1BYPASS=1 --set FILTER1CUTOFF=800
   ostrel-render lead.mid -o lead.wav --state lead.state --mod "MPE Slider":OSC1SEMI=0.1 --bits 32f
   ostrel-render test.mid -o test.wav --waves ./my-waves --custom drawn.wav --set OSC1TYPE=Custom
+  ostrel-render chord.mid -o pad.wav --preset "Pad/Warm Pad" --set FILTER1CUTOFF=600 \
+      --save-preset "Darker Pad.ostrelpreset" --preset-category Pad
 
 Exit status: 0 on success; 1 when an input cannot be used or the output cannot be written; 2 for a
 command line that cannot be run (an output that is a folder, an input or the other output included).

@@ -28,6 +28,12 @@ struct RenderOptions
     bool quiet = false;
     bool showHelp = false;
     bool listParameters = false;   // print the parameters and stop; no MIDI file needed
+
+    std::optional<juce::String> preset;           // a preset's name or file, to start from
+    std::optional<juce::File> presetFolder;       // instead of the user's preset folder
+    std::optional<juce::File> savePresetFile;
+    juce::String presetName, presetCategory, presetAuthor, presetDescription, presetTags;
+    bool listPresets = false;                     // print the presets and stop; no MIDI file needed
 };
 
 /** A command line that cannot be run: the one-line message says why. */

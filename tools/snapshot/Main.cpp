@@ -4,6 +4,8 @@
 #include "SnapshotWriter.h"
 #include "core/PluginProcessor.h"
 #include "core/StateReader.h"
+#include "presets/PresetLibrary.h"
+#include "presets/PresetLookup.h"
 #include "editor/panels/TabbedFilterComponent.h"
 #include "editor/panels/TabbedLFOComponent.h"
 #include "style/CustomLookAndFeel.h"
@@ -58,6 +60,10 @@ juce::Result run (const SnapshotOptions& options)
 
         if (options.stateFile.has_value())
             if (auto r = applyState (*processor, *options.stateFile); r.failed())
+                return r;
+
+        if (options.preset.has_value())
+            if (auto r = PresetLookup::load (*processor, *options.preset, PresetLibrary::defaultUserFolder()); r.failed())
                 return r;
 
         if (name == "lfo")

@@ -75,6 +75,12 @@ std::variant<SnapshotOptions, SnapshotUsageError> parseSnapshotOptions (const ju
             if (! v || v->isEmpty()) return needs ("a state file");
             options.stateFile = fileArgument (*v);
         }
+        else if (arg == "--preset")
+        {
+            auto v = value();
+            if (! v || v->isEmpty()) return needs ("a preset name (Category/Name) or a preset file");
+            options.preset = *v;
+        }
         else if (arg == "--tree")
         {
             auto v = value();
@@ -116,6 +122,7 @@ juce::String snapshotHelpText()
            "  --component NAME        what to paint (see below)\n"
            "  --waves DIR             waveform folder for the processor (default: the machine-wide one)\n"
            "  --state FILE            saved plug-in state to load before painting\n"
+           "  --preset NAME|FILE      factory or user preset (by name or Category/Name) or preset file to load\n"
            "  --tree FILE.json        also write the painted component tree: one object per\n"
            "                          component, depth first, bounds in image coordinates\n"
            "  -h, --help              this text\n"

@@ -13,6 +13,7 @@ struct SnapshotOptions
     juce::File output;
     std::optional<juce::File> waveFolder;
     std::optional<juce::File> stateFile;
+    std::optional<juce::String> preset;   // a preset's name, Category/Name or file
     std::optional<juce::File> treeFile;
     juce::String component;   // empty: the default page
     bool showHelp = false;

@@ -1,4 +1,5 @@
 #include "editor/panels/LFOComponent.h"
+#include "core/ParameterValues.h"
 
 #include "editor/panels/LFOFrequencyText.h"
 #include "editor/panels/LFOPanelGeometry.h"
@@ -71,7 +72,7 @@ LFOComponent::~LFOComponent()
 void LFOComponent::updatePolarityText()
 {
     // The text names the mode the LFO is in: it is the switch's title for screen readers.
-    const bool bipolar = polarityParameter != nullptr && polarityParameter->getValue() != 0.0f;
+    const bool bipolar = polarityParameter != nullptr && ParameterValues::isOn (*polarityParameter);
     polaritySwitch.setButtonText (bipolar ? "Bipolar" : "Unipolar");
 }
 
