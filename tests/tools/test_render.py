@@ -8,6 +8,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 import wave
@@ -404,24 +405,30 @@ class HostileInputTest(RenderCase):
                     self.assertIn(error, result.stderr)
                     self.assertFalse(os.path.exists(out))
 
-    def test_inputs_that_are_not_regular_or_too_large_are_refused(self):
-        os.mkfifo(self.path("pipe.mid"))
-        os.mkfifo(self.path("pipe.state"))
+    def test_devices_and_inputs_too_large_are_refused(self):
+        """Devices are refused outright; a file or a pipe is read no further than its input's limit,
+        so a pipe that never ends fails at once."""
         huge = self.write("huge.state", b"VC2!" + (3 << 20).to_bytes(4, "little") + b"<Parameters" + b" " * (3 << 20) + b"/>\0")
         cases = [
-            ("MIDI file is a FIFO", [self.path("pipe.mid")], "not a regular file"),
-            ("state is /dev/zero", [self.midi, "--state", "/dev/zero"], "not a regular file"),
-            ("state is a FIFO", [self.midi, "--state", self.path("pipe.state")], "not a regular file"),
-            ("state far larger than any real one", [self.midi, "--state", huge], "larger than"),
-            ("custom cycle is /dev/zero", [self.midi, "--custom", "/dev/zero"], "cannot read a cycle"),
+            ("MIDI file is /dev/zero", '/dev/zero', "not a regular file or a pipe"),
+            ("state is /dev/zero", '"$MIDI" --state /dev/zero', "not a regular file or a pipe"),
+            ("custom cycle is /dev/zero", '"$MIDI" --custom /dev/zero', "not a regular file or a pipe"),
+            ("MIDI file is a folder", '"$DIR"', "a folder, not a file"),
+            ("state far larger than any real one", f'"$MIDI" --state "{huge}"', "larger than 2.0 MB"),
+            ("endless pipe as the MIDI file", '<(cat /dev/zero)', "larger than 200.0 MB"),
+            ("endless pipe as the state", '"$MIDI" --state <(cat /dev/zero)', "larger than 2.0 MB"),
+            ("endless pipe as the custom cycle", '"$MIDI" --custom <(cat /dev/zero)', "larger than 64.0 MB"),
         ]
         for name, args, message in cases:
             with self.subTest(name):
                 out = self.path("out.wav")
-                result = subprocess.run([RENDER, *args, "-o", out, "--waves", WAVES, "--quiet"],
-                                        capture_output=True, text=True, timeout=60)
+                result = subprocess.run(["bash", "-c", f'"$RENDER" {args} -o "$OUT" --waves "$WAVES" --quiet'],
+                                        capture_output=True, text=True, timeout=120,
+                                        env={**os.environ, "RENDER": RENDER, "WAVES": WAVES, "MIDI": self.midi,
+                                             "DIR": self.dir.name, "OUT": out})
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn(message, result.stderr)
+                self.assertEqual(len(result.stderr.strip().splitlines()), 1, result.stderr)
                 self.assertFalse(os.path.exists(out))
 
     def test_wave_folder_oddities(self):
@@ -557,6 +564,133 @@ class PresetCommandLineTest(RenderCase):
         self.assertEqual(result.returncode, 1, result.stderr)
         self.assertIn("No space left on device", result.stderr)
         self.assertEqual(self.snapshot(), before)
+
+
+class PipeInputTest(RenderCase):
+    """The MIDI file, --state and --custom through pipes render exactly as the same files do; a
+    pipe that gives nothing fails within its bound, whether no writer came or the writer stalled."""
+
+    def setUp(self):
+        super().setUp()
+        self.midi = self.path("tune.mid")
+        write_midi(self.midi, [(0, mido.Message("note_on", channel=1, note=57)), (1, mido.Message("note_off", channel=1, note=57))])
+        self.cycle = self.path("drawn.wav")
+        write_cycle(self.cycle, 1.0 - 2.0 * np.abs(np.arange(1024) / 512.0 - 1.0))
+        self.state = self.path("start.state")
+        self.render(self.midi, self.path("for-state.wav"), "--set", "OSC1TYPE=Custom", "--set", "FILTER1CUTOFF=900",
+                    "--mod", "LFO1:FILTER1CUTOFF=0.5", "--save-state", self.state)
+        self.inputs = {}
+        for name in ("midi", "state", "cycle"):
+            with open(getattr(self, name), "rb") as f:
+                self.inputs[name] = f.read()
+
+    def options(self, out):
+        return ["-o", out, "--waves", WAVES, "--quiet", "--tail", "0.2"]
+
+    def feed(self, fifo, data, delay, stall=None):
+        """A writer for a FIFO, in a thread: it opens the FIFO after a delay (the open waits for the
+        renderer), writes the data in small pieces, then closes it, or, given an event, holds it
+        open until the event is set. Returns a function that ends the writer whatever the renderer
+        did."""
+        def write():
+            time.sleep(delay)
+            try:
+                with open(fifo, "wb", buffering=0) as f:
+                    for at in range(0, len(data), 700):
+                        f.write(data[at:at + 700])
+                        time.sleep(0.002)
+                    if stall is not None:
+                        stall.wait()
+            except BrokenPipeError:
+                pass   # the renderer stopped reading
+        writer = threading.Thread(target=write, daemon=True)
+        writer.start()
+
+        def finish():
+            if stall is not None:
+                stall.set()
+            # A writer still waiting in open() (or yet to call it) because the renderer never
+            # opened the FIFO meets a reader that leaves at once.
+            for _ in range(100):
+                if not writer.is_alive():
+                    break
+                os.close(os.open(fifo, os.O_RDONLY | os.O_NONBLOCK))
+                writer.join(timeout=0.1)
+            self.assertFalse(writer.is_alive())
+        return finish
+
+    def fifo(self, name):
+        path = self.path(name)
+        os.mkfifo(path)
+        return path
+
+    def test_pipes_render_as_the_files_do(self):
+        expected = self.path("from-files.wav")
+        self.render(self.midi, expected, "--state", self.state, "--custom", self.cycle, *self.options(expected)[2:])
+        reference = read_wav(expected)[0]
+        self.assertGreater(float(np.max(np.abs(reference))), 0.01)
+
+        def fifos(out):
+            paths = {name: self.fifo(name + ".fifo") for name in self.inputs}
+            # Late writers: the renderer must wait for them, not take an empty pipe for the end.
+            ends = [self.feed(paths[name], data, delay) for (name, data), delay in zip(self.inputs.items(), (0.5, 0.2, 0.0))]
+            try:
+                return subprocess.run([RENDER, paths["midi"], "--state", paths["state"], "--custom", paths["cycle"], *self.options(out)],
+                                      capture_output=True, text=True, timeout=120, env={**os.environ, "OSTREL_PIPE_WAIT_SECONDS": "5"})
+            finally:
+                for end in ends:
+                    end()
+
+        def process_substitution(out):
+            return subprocess.run(["bash", "-c", '"$0" <(cat "$1") --state <(sleep 0.3; cat "$2") --custom <(cat "$3") "${@:4}"',
+                                   RENDER, self.midi, self.state, self.cycle, *self.options(out)],
+                                  capture_output=True, text=True, timeout=120)
+
+        def standard_input(out):
+            return subprocess.run([RENDER, "/dev/stdin", "--state", self.state, "--custom", self.cycle, *self.options(out)],
+                                  input=self.inputs["midi"], capture_output=True, timeout=120)
+
+        for way in (fifos, process_substitution, standard_input):
+            with self.subTest(way.__name__):
+                out = self.path(way.__name__ + ".wav")
+                result = way(out)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(np.array_equal(read_wav(out)[0], reference))
+
+    def test_a_silent_pipe_fails_within_the_bound(self):
+        cases = [
+            # name, option naming the FIFO, what its writer sends before stalling (None: no writer),
+            # the wait set, the message
+            ("MIDI FIFO with no writer", None, None, "1", "nothing came through the pipe for 1 s (no writer?)"),
+            ("state FIFO with no writer", "--state", None, "1", "nothing came through the pipe for 1 s (no writer?)"),
+            ("custom FIFO with no writer", "--custom", None, "0.5", "nothing came through the pipe for 0.5 s (no writer?)"),
+            ("state FIFO whose writer stalls", "--state", "state", "1", "nothing came through the pipe for 1 s (the writer has not closed it)"),
+            ("MIDI FIFO with no writer, the default wait", None, None, None, "nothing came through the pipe for 10 s (no writer?)"),
+        ]
+        for name, option, sent, wait, message in cases:
+            with self.subTest(name):
+                fifo = self.fifo(name.replace(" ", "_").replace(",", "") + ".fifo")
+                out = self.path("out.wav")
+                args = [fifo] if option is None else [self.midi, option, fifo]
+                env = {k: v for k, v in os.environ.items() if k != "OSTREL_PIPE_WAIT_SECONDS"}
+                if wait is not None:
+                    env["OSTREL_PIPE_WAIT_SECONDS"] = wait
+                end = self.feed(fifo, self.inputs[sent][:500], 0.0, stall=threading.Event()) if sent else None
+                started = time.monotonic()
+                try:
+                    result = subprocess.run([RENDER, *args, *self.options(out)], capture_output=True, text=True, timeout=120, env=env)
+                finally:
+                    if end is not None:
+                        end()
+                took = time.monotonic() - started
+                bound = float(wait or 10)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(len(result.stderr.strip().splitlines()), 1, result.stderr)
+                self.assertFalse(os.path.exists(out))
+                # It waits for a writer that may yet come, and gives up soon after the bound.
+                self.assertGreaterEqual(took, bound * 0.9)
+                self.assertLess(took, bound + 20)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
 #include "OfflineRender.h"
+#include "InputFile.h"
 #include "MidiFileReader.h"
 #include "OutputFile.h"
 
@@ -33,28 +34,18 @@ juce::Result fail (const juce::String& message) { return juce::Result::fail (mes
     without end. */
 constexpr juce::int64 maxMidiFileBytes = 200 * 1024 * 1024;
 
-/** Reads a whole input file, refusing what is not a regular file (a FIFO or a device such as
-    /dev/zero would block or never end) and what is larger than the limit. */
+/** The largest --custom cycle read from a pipe, which is read whole before it is decoded (a
+    regular file is decoded from disk, reading only the cycle). The longest cycle the reader takes,
+    a marked frame of 65536 samples in the first of 64 channels of 64-bit samples, ends within
+    32 MB; twice that leaves room for the header and metadata. */
+constexpr juce::int64 maxPipedCycleBytes = 64 * 1024 * 1024;
+
+/** Reads a whole input: a regular file, or a pipe or FIFO, which is given up when it stays silent
+    (see InputFile); anything larger than the limit is refused, as is a device such as /dev/zero. */
 juce::Result readInput (const juce::File& file, const juce::String& what, juce::int64 maxBytes, juce::MemoryBlock& data)
 {
-    const auto path = file.getFullPathName();
-
-    if (! file.exists())
-        return fail ("cannot read " + what + path + ": no such file");
-
-    if (! FileChecks::isRegularFile (file))
-        return fail ("cannot read " + what + path + ": not a regular file");
-
-    if (file.getSize() > maxBytes)
-        return fail ("cannot read " + what + path + ": larger than " + juce::File::descriptionOfSizeInBytes (maxBytes));
-
-    juce::FileInputStream in (file);
-
-    if (! in.openedOk())
-        return fail ("cannot read " + what + path + ": " + in.getStatus().getErrorMessage());
-
-    if (in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1) > (size_t) maxBytes)
-        return fail ("cannot read " + what + path + ": larger than " + juce::File::descriptionOfSizeInBytes (maxBytes));
+    if (auto r = InputFile::read (file, maxBytes, data); r.failed())
+        return fail ("cannot read " + what + file.getFullPathName() + ": " + r.getErrorMessage());
 
     return juce::Result::ok();
 }
@@ -198,7 +189,23 @@ juce::Result applyModulation (OstrelSynthAudioProcessor& processor, const Render
 juce::Result handOverCustomCycle (OstrelSynthAudioProcessor& processor, const juce::File& file)
 {
     WaveFileReader reader;
-    const auto cycle = reader.readCycle (file);
+    std::optional<std::vector<float>> cycle;
+
+    // A regular file (or a missing one) goes to the reader as it is; anything else is read whole
+    // first, which reads a pipe and refuses a device with its reason.
+    if (! file.exists() || FileChecks::isRegularFile (file))
+    {
+        cycle = reader.readCycle (file);
+    }
+    else
+    {
+        juce::MemoryBlock data;
+
+        if (auto r = readInput (file, "custom cycle ", maxPipedCycleBytes, data); r.failed())
+            return r;
+
+        cycle = reader.readCycle (data.getData(), data.getSize());
+    }
 
     if (! cycle.has_value())
         return fail ("cannot read a cycle from " + file.getFullPathName());

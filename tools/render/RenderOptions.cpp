@@ -286,6 +286,11 @@ channel 1 the manager channel and channels 2 to 16 the member channels, so per-n
 channel pressure and CC74 (timbre) act on each note of an MPE recording. After the last event the
 render goes on until every voice has finished its release (at most 30 s), unless --tail is given.
 
+The MIDI file, --state and --custom may also come through a pipe: a FIFO, a process substitution
+such as <(make-midi) or /dev/stdin. A pipe that gives nothing for 10 s (no writer came, or it stopped
+without closing) is given up; OSTREL_PIPE_WAIT_SECONDS sets another wait. Devices such as /dev/zero
+are refused.
+
 Options:
   -o, --output FILE        the WAV file to write (required)
   --rate HZ                sample rate (default 48000)
