@@ -1,7 +1,9 @@
 -- Run by test_in_ardour.py through ardour7-lua: a new session on Ardour's dummy audio backend, a
 -- MIDI track with OstrelSynth (OSTREL_FORMAT: "LV2" or "VST3"), an audio track recording it, and
--- A4 played live into the MIDI track for a second and a half.
+-- A4 played live into the MIDI track for a second and a half. With OSTREL_PRESET set, the plug-in
+-- first loads that preset from the list Ardour shows in its preset menu.
 local format = os.getenv ("OSTREL_FORMAT")
+local presetName = os.getenv ("OSTREL_PRESET")
 local folder = os.getenv ("OSTREL_SESSION")
 local lv2Uri = os.getenv ("OSTREL_LV2_URI")
 
@@ -25,6 +27,16 @@ end
 assert (not plugin:isnil (), "Ardour could not instantiate the " .. format .. " plug-in")
 assert (synth:add_processor_by_index (plugin, 0, nil, true) == 0, "Ardour refused the plug-in on a MIDI track")
 print ("plugin", format, plugin:to_insert ():plugin (0):name ())
+
+if presetName and presetName ~= "" then
+	local instance = plugin:to_insert ():plugin (0)
+	-- preset_by_label searches the list Ardour's preset menu shows.
+	local record = instance:preset_by_label (presetName)
+	assert (record and record.valid, "no preset " .. presetName .. " in Ardour's list")
+	print ("preset listed: " .. presetName .. " (" .. record.uri .. ")")
+	assert (instance:load_preset (record), "Ardour could not load the preset " .. presetName)
+	print ("preset loaded: " .. presetName)
+end
 
 local rec = session:new_audio_track (2, 2, nil, 1, "rec", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
 rec:input ():disconnect_all (nil)

@@ -4,6 +4,8 @@
 #include "core/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
 
+#include <cmath>
+
 // Presets in the processor: factory programs, what a preset load leaves alone, and the preset a
 // saved session remembers.
 
@@ -113,4 +115,69 @@ TEST_F (ProcessorPresetTest, ChangesShowAsModifiedAndSurviveASession)
     OstrelSynthAudioProcessor again (waves.getFolder());
     ASSERT_TRUE (again.restoreState (clean.getData(), (int) clean.getSize()));
     EXPECT_EQ (again.getPresetDisplayName(), "Init");
+}
+
+// A host loads presets while the plug-in runs: the next note must sound as it does when the preset
+// was loaded before playing started.
+TEST_F (ProcessorPresetTest, PresetLoadedWhilePlayingSoundsAsLoadedBefore)
+{
+    int compared = 0;
+
+    for (int program = 0; program < (int) FactoryPresets::all().size(); ++program)
+    {
+        SCOPED_TRACE (FactoryPresets::all()[(size_t) program].info.name.toStdString());
+
+        // The factory presets play the factory waves.
+        const juce::File factoryWaves (OSTREL_FACTORY_WAVES_DIR);
+        OstrelSynthAudioProcessor before (factoryWaves);
+        ASSERT_TRUE (before.loadFactoryPreset (program));
+        ProcessorDriver first (before, 48000.0, 512);
+        first.render (48000);
+        first.send (noteOn (1, 69, 64));
+        const auto expected = first.render (24000);
+
+        // Unison pairs start at random phases, so a unison sound's level differs from take to take.
+        bool unison = false;
+        for (int n = 1; n <= 4; ++n)
+            unison = unison || (before.apvts.getParameter ("OSC" + juce::String (n) + "BYPASS")->getValue() >= 0.5f
+                                && before.apvts.getParameter ("OSC" + juce::String (n) + "UNISONVOICES")->getValue() > 0.0f);
+        if (unison)
+            continue;
+
+        ++compared;
+        OstrelSynthAudioProcessor running (factoryWaves);
+        ProcessorDriver second (running, 48000.0, 512);
+        second.send (noteOn (1, 60, 100));
+        second.render (4800);
+        second.send (noteOff (1, 60));
+        second.render (48000 - 4800 - 512);
+        ASSERT_TRUE (running.loadFactoryPreset (program));
+        second.render (512);
+        second.send (noteOn (1, 69, 64));
+        const auto got = second.render (24000);
+
+        // Oscillator phases differ between the two voices, so the takes are compared by their
+        // energy and brightness (the energy of the first difference against the signal's).
+        const auto measure = [] (const juce::AudioBuffer<float>& b)
+        {
+            double energy = 0.0, slope = 0.0;
+            float previous = 0.0f;
+            for (int i = 0; i < b.getNumSamples(); ++i)
+            {
+                const auto x = b.getSample (0, i) + b.getSample (1, i);
+                energy += (double) x * x;
+                slope += (double) (x - previous) * (x - previous);
+                previous = x;
+            }
+            return std::pair { 10.0 * std::log10 (energy + 1e-30), slope / (energy + 1e-30) };
+        };
+
+        const auto [expectedDb, expectedBrightness] = measure (expected);
+        const auto [gotDb, gotBrightness] = measure (got);
+        ASSERT_GT (expectedDb, -60.0);
+        EXPECT_NEAR (gotDb, expectedDb, 0.5);
+        EXPECT_NEAR (gotBrightness, expectedBrightness, 0.05 * expectedBrightness);
+    }
+
+    EXPECT_GE (compared, 2);
 }
