@@ -33,20 +33,25 @@ struct KnobInPanel : public juce::ComponentListener
     void exit (juce::Component& c, juce::Point<float> p)   { knob.mouseExit (mouseEventAt (c, p)); }
 };
 
+// The pill is 20 px high in a roomy knob; in a short one it gives the dial its height, never
+// going below 13 px, where its 11 px text still fits.
 TEST (LabeledSlider, LabelCoversTheValueBoxBelowTheKnob)
 {
-    for (const int width : { 80, 101, 30 })
+    struct Case { int width, height, nameHeight; };
+
+    for (const auto& c : { Case { 80, 100, 20 }, Case { 101, 100, 20 }, Case { 30, 100, 20 }, Case { 80, 74, 20 },
+                           Case { 80, 70, 16 }, Case { 60, 67, 13 }, Case { 60, 56, 13 }, Case { 60, 30, 13 } })
     {
-        SCOPED_TRACE (width);
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
         KnobInPanel k;
-        k.knob.setSize (width, 100);
+        k.knob.setSize (c.width, c.height);
         auto* box = k.valueBox();
         ASSERT_NE (box, nullptr);
 
         EXPECT_EQ (k.knob.slider.getBounds(), k.knob.getLocalBounds());
-        EXPECT_EQ (box->getWidth(), (int) (0.66 * width));
-        EXPECT_EQ (box->getHeight(), 20);
-        EXPECT_EQ (box->getBottom(), 100);
+        EXPECT_EQ (box->getWidth(), (int) (0.66 * c.width));
+        EXPECT_EQ (box->getHeight(), c.nameHeight);
+        EXPECT_EQ (box->getBottom(), c.height);
         EXPECT_EQ (k.knob.label.getBounds(), box->getBounds());
         EXPECT_EQ (k.knob.label.getText(), "Cutoff");
         EXPECT_EQ (k.knob.slider.getName(), "CutoffSlider");
