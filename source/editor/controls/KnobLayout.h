@@ -16,6 +16,18 @@ constexpr int roomyDialHeight = 54;
 constexpr int smallestWidth = KnobGeometry::smallestDialSide;
 constexpr int smallestHeight = KnobGeometry::smallestDialSide + smallestNameHeight;
 
+/** The pill is two thirds of the knob's width, but takes up to fullNameWidth of a narrow knob,
+    where two thirds would leave a name like "Frequency" no room. */
+constexpr int fullNameWidth = 56;
+
+/** The pill's width in a knob this wide. */
+constexpr int nameWidthFor (int knobWidth) noexcept
+{
+    const auto twoThirds = (int) (0.66 * (double) knobWidth);
+    const auto width = twoThirds > fullNameWidth ? twoThirds : fullNameWidth;
+    return width < knobWidth ? width : knobWidth;
+}
+
 /** The pill's height in a knob this tall. */
 constexpr int nameHeightFor (int knobHeight) noexcept
 {

@@ -146,7 +146,7 @@ void LabeledSlider::paint (juce::Graphics&) {}
 void LabeledSlider::resized()
 {
     slider.setBounds (getLocalBounds());
-    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, (int) (0.66 * (double) getWidth()), KnobLayout::nameHeightFor (getHeight()));
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, KnobLayout::nameWidthFor (getWidth()), KnobLayout::nameHeightFor (getHeight()));
 
     // The name label covers the value box exactly, so the two take turns in one place.
     if (auto* box = getValueBox())

@@ -51,11 +51,14 @@ Layout layout (int width, int height)
         return result;
     }
 
-    // No room in the corner: Drive takes the row's last third, and every knob stays reachable.
-    const auto third = rest / 3;
-    result.resonance.setWidth (third);
+    // No room in the corner: Drive is the row's third knob, and every knob stays reachable. The row
+    // starts clear of the display, since its knobs, narrower now, have no empty margin to spare.
+    const auto rowX = juce::jmax (result.resonance.getX(), result.display.getRight() + 4);
+    const auto rowWidth = juce::jmax (0, width - 20 - rowX);
+    const auto third = rowWidth / 3;
+    result.resonance = { rowX, inset, third, knobHeight };
     result.cutoff = result.resonance.withX (result.resonance.getRight());
-    result.drive = { result.cutoff.getRight(), inset, rest - 2 * third, knobHeight };
+    result.drive = { result.cutoff.getRight(), inset, rowWidth - 2 * third, knobHeight };
     return result;
 }
 

@@ -63,7 +63,7 @@ TEST (FilterPanelGeometryTest, InALowPanelDriveIsTheRowsThirdKnob)
         SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
         const auto l = layout (c.w, c.h);
         EXPECT_EQ (l.titled, c.titled);
-        EXPECT_FALSE (l.display.contains (l.drive));
+        EXPECT_LT (l.display.getRight(), l.resonance.getX()) << "the row starts clear of the display";
 
         const Rect knobs[] = { l.resonance, l.cutoff, l.drive };
         for (size_t i = 0; i < 3; ++i)
