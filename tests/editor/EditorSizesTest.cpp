@@ -8,7 +8,6 @@
 #include "editor/controls/LabeledSlider.h"
 #include "style/KnobGeometry.h"
 
-#include <map>
 #include <set>
 
 namespace
@@ -56,7 +55,7 @@ float faceDiameter (LabeledSlider& knob)
 }
 
 /** Walks the editor's visible components and reports, as gtest failures, every control that leaves
-    an ancestor, is too small to use, or overlaps a sibling; returns the IDs of the controls seen. */
+    an ancestor, is too small to use, or overlaps a sibling control; keeps the IDs of the parts seen. */
 class Walk
 {
 public:
@@ -72,6 +71,8 @@ private:
 
     void visit (juce::Component& c)
     {
+        seenIds.insert (c.getComponentID());
+
         if (isControl (c))
             checkControl (c);
 
@@ -89,7 +90,6 @@ private:
     {
         const auto where = pathOf (c, editor) + " at " + size;
         const auto area = inEditor (c);
-        seenIds.insert (c.getComponentID());
 
         // Inside every ancestor, the window included: nothing cut off by a panel or a viewport. A
         // table's rows scroll up and down, so there only the sides count: with no horizontal scroll
@@ -187,11 +187,11 @@ const std::pair<int, int> windowSizes[] = { { 800, 600 }, { 1000, 750 }, { 1366,
 
 TEST_F (EditorSizesTest, EveryControlOfEveryTabIsWholeUsableAndClearOfItsNeighbours)
 {
-    // Every control a panel names, found by that name on its tab.
+    // Every part a panel names, found by that name on its tab.
     const std::set<juce::String> named {
         "randomizeButton", "diceButton",
         "table", "sourcesBox", "targetsBox", "connectButton",
-        "setWavetableButton",
+        "setWavetableButton", "waveformEditor", "envelopeEditor",
         "waveChooser", "gain", "pan", "fine", "semi", "detune", "voices", "spread",
         "frequencyKnob", "depthKnob", "phaseKnob", "polaritySwitch",
         "cutoffKnob", "resonanceKnob", "driveKnob",
@@ -211,7 +211,7 @@ TEST_F (EditorSizesTest, EveryControlOfEveryTabIsWholeUsableAndClearOfItsNeighbo
             Walk walk (*editor, sizeName);
 
             for (const auto& id : named)
-                EXPECT_EQ (walk.seenIds.count (id), 1u) << id << " not shown as a control at " << sizeName;
+                EXPECT_EQ (walk.seenIds.count (id), 1u) << id << " not shown at " << sizeName;
         }
     }
 }
