@@ -25,6 +25,13 @@ public:
         onValueChange = [this] { routes.setAmount (route, (float) (getValue() / 100.0)); };
     }
 
+    void resized() override
+    {
+        // The value takes at most half a narrow cell, so that the track stays long enough to drag.
+        setTextBoxStyle (juce::Slider::TextBoxLeft, false, juce::jmin (80, getWidth() / 2), getHeight());
+        juce::Slider::resized();
+    }
+
     void bind (const ModulationRoutes::Route& r)
     {
         route = r;
@@ -62,11 +69,13 @@ ModulationMatrixComponent::ModulationMatrixComponent (OstrelSynthAudioProcessor&
     table.setModel (this);
 
     auto& header = table.getHeader();
-    const auto flags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::sortable;
+    const auto columnFlags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::sortable;
 
+    // The widths come from layoutFor, which makes them fit: a minimum width here would only push
+    // the last column out of the table in a small window.
     for (auto [id, title] : { std::pair { (int) sourceColumn, "Source" }, { (int) targetColumn, "Target" },
                               { (int) depthColumn, "Depth" }, { (int) deleteColumn, "X" } })
-        header.addColumn (title, id, 40, 30, -1, flags);
+        header.addColumn (title, id, 40, 1, -1, columnFlags);
 
     addAndMakeVisible (table);
     table.getViewport()->setScrollBarsShown (true, false);   // the columns always fit the width
@@ -112,6 +121,11 @@ ModulationMatrixComponent::ModulationMatrixComponent (OstrelSynthAudioProcessor&
 
     addAndMakeVisible (connectButton);
     connectButton.onClick = [this] { connectSelected(); };
+
+    // Each part answers to its member name, for tools that look the window over.
+    for (auto [part, name] : std::initializer_list<std::pair<juce::Component*, const char*>> {
+             { &table, "table" }, { &sourcesBox, "sourcesBox" }, { &targetsBox, "targetsBox" }, { &connectButton, "connectButton" } })
+        part->setComponentID (name);
 
     processor.soundRestored.addChangeListener (this);
     readConnections();
@@ -277,18 +291,22 @@ juce::Component* ModulationMatrixComponent::refreshComponentForCell (int rowNumb
 }
 
 //==============================================================================
-ModulationMatrixComponent::Layout ModulationMatrixComponent::layoutFor (int w, int h)
+ModulationMatrixComponent::Layout ModulationMatrixComponent::layoutFor (int w, int h, int scrollBarWidth)
 {
     Layout layout;
     const auto T = juce::jmax (0, w - 30);
     const auto H = juce::jmax (0, h - 40);
-    const auto tableHeight = (int) (0.85 * H);
+
+    // The strip below the table: 15 % of the height, or a control's height and its 5 px margins.
+    const auto stripHeight = juce::jmin (H, juce::jmax (H - (int) (0.85 * H), smallestControlHeight + 10));
+    const auto tableHeight = H - stripHeight;
     layout.table = { 15, 20, T, tableHeight };
 
-    const auto unit = (float) T / 16.0f;
+    const auto columnsWidth = juce::jmax (0, T - juce::jmax (0, scrollBarWidth));
+    layout.deleteWidth = juce::jmin (deleteColumnWidth, columnsWidth);
+    const auto unit = (float) (columnsWidth - layout.deleteWidth) / 15.0f;
     layout.sourceWidth = layout.targetWidth = (int) (4.0f * unit);
     layout.depthWidth = (int) (7.0f * unit);
-    layout.deleteWidth = (int) unit;
 
     auto strip = juce::Rectangle<int> (15, 20 + tableHeight, T, H - tableHeight).reduced (5);
     const auto piece = (int) ((float) T / 3.0f);
@@ -300,7 +318,7 @@ ModulationMatrixComponent::Layout ModulationMatrixComponent::layoutFor (int w, i
 
 void ModulationMatrixComponent::resized()
 {
-    const auto layout = layoutFor (getWidth(), getHeight());
+    const auto layout = layoutFor (getWidth(), getHeight(), table.getViewport()->getScrollBarThickness());
 
     // Columns first: the header tells the rows of new widths only at its next message, while rows
     // laid out by the table's new bounds read the widths at once.

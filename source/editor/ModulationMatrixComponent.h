@@ -44,14 +44,19 @@ public:
     juce::Component* refreshComponentForCell (int rowNumber, int columnId, bool isRowSelected, juce::Component* existing) override;
 
     /** Where the table, the two menus and the button go in a panel of this size, and the columns'
-        widths (pure, for the layout and its tests). */
+        widths (pure, for the layout and its tests). The columns fill the table less the width of
+        its vertical scroll bar, so that they fit whether rows overflow or not; "X" keeps its own
+        width and the others share the rest. The menus and the button are never less than
+        smallestControlHeight high. */
     struct Layout
     {
         juce::Rectangle<int> table, sources, targets, connect;
         int sourceWidth = 0, targetWidth = 0, depthWidth = 0, deleteWidth = 0;
     };
 
-    static Layout layoutFor (int width, int height);
+    static constexpr int deleteColumnWidth = 24, smallestControlHeight = 16;
+
+    static Layout layoutFor (int width, int height, int scrollBarWidth);
 
     /** The colour of a row's background, or transparent where the row is not filled. */
     static juce::Colour rowColour (int rowNumber, bool selected, const juce::LookAndFeel&);

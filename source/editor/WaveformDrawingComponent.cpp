@@ -8,6 +8,10 @@ WaveformDrawingComponent::WaveformDrawingComponent (OstrelSynthAudioProcessor& p
     addAndMakeVisible (setWavetableButton);
     addAndMakeVisible (waveformEditor);
     setWavetableButton.onClick = [this] { waveformEditor.handOver(); };
+
+    // Each part answers to its member name, for tools that look the window over.
+    setWavetableButton.setComponentID ("setWavetableButton");
+    waveformEditor.setComponentID ("waveformEditor");
 }
 
 WaveformDrawingComponent::~WaveformDrawingComponent() = default;

@@ -12,8 +12,14 @@ Knob layout (int x, int y, int width, int height, float sliderPos, float startAn
                                    juce::jmax (0, width - 2 * inset),
                                    juce::jmax (0, height - 2 * inset)).toFloat();
 
-    // A knob too small for its margins collapses to nothing rather than a negative radius.
-    k.radius = juce::jmax (0.0f, (juce::jmin (k.area.getWidth(), k.area.getHeight()) - 4.0f) * 0.5f * 0.70710677f);
+    // The face takes 70 % of the area, but a small knob keeps a face of smallestFaceDiameter for
+    // as long as its arcs (a 3 px stroke at radius + margin) still fit the slider: a face smaller
+    // than a fingertip cannot be read or aimed at. A knob too small for its margins collapses to
+    // nothing rather than a negative radius.
+    const auto side = juce::jmin (k.area.getWidth(), k.area.getHeight());
+    const auto proportional = (side - 4.0f) * 0.5f * 0.70710677f;
+    const auto largestThatFits = side * 0.5f - 1.5f;
+    k.radius = juce::jmax (0.0f, juce::jmax (proportional, juce::jmin (smallestFaceDiameter * 0.5f, largestThatFits)));
     k.centre = k.area.getCentre();
     k.shadowStep = k.margin / 3.0f;
     k.pointerAngle = startAngle + sliderPos * (endAngle - startAngle);

@@ -6,11 +6,17 @@
     slider's drawing area and values, so they can be checked without a component. */
 namespace KnobGeometry
 {
+    /** The face never shrinks below this diameter while the arcs still fit round it... */
+    constexpr float smallestFaceDiameter = 24.0f;
+    /** ...which they do in a square this size or larger: the face, two 8 px margins, the arcs' 3 px stroke. */
+    constexpr int smallestDialSide = 43;
+
     struct Knob
     {
         float margin = 0.0f;        // m: room kept round the knob for the arcs
         juce::Rectangle<float> area;
         float radius = 0.0f;        // R: radius of the face; the ring is R + m/3, the arcs R + m
+                                    // (70 % of the area, or smallestFaceDiameter / 2 where that fits)
         juce::Point<float> centre;
         float shadowStep = 0.0f;    // s = m/3
         float pointerAngle = 0.0f;  // the slider's own value, whatever the arc shows

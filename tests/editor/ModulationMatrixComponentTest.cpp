@@ -197,16 +197,33 @@ TEST (ModulationMatrixMenus, EveryTargetIsInExactlyOneGroupInNameOrder)
 
 TEST (ModulationMatrixLayout, PiecesAndColumnsFollowThePanelSize)
 {
-    const auto at = Matrix::layoutFor (440, 244);
+    // The window's default size: the columns leave the 8 px scroll bar its lane.
+    const auto at = Matrix::layoutFor (440, 244, 8);
     EXPECT_EQ (at.table, juce::Rectangle<int> (15, 20, 410, 173));
-    EXPECT_EQ (std::vector<int> ({ at.sourceWidth, at.targetWidth, at.depthWidth, at.deleteWidth }), std::vector<int> ({ 102, 102, 179, 25 }));
+    EXPECT_EQ (std::vector<int> ({ at.sourceWidth, at.targetWidth, at.depthWidth, at.deleteWidth }), std::vector<int> ({ 100, 100, 176, 24 }));
     EXPECT_EQ (at.sources, juce::Rectangle<int> (25, 198, 126, 21));
     EXPECT_EQ (at.targets, juce::Rectangle<int> (161, 198, 126, 21));
     EXPECT_EQ (at.connect, juce::Rectangle<int> (297, 198, 118, 21));
 
-    const auto tiny = Matrix::layoutFor (10, 10);   // nothing negative, nothing fails
+    // The smallest window: the menus and "Connect" keep 16 px, the table gives up the rest.
+    const auto small = Matrix::layoutFor (280, 154, 8);
+    EXPECT_EQ (small.table, juce::Rectangle<int> (15, 20, 250, 88));
+    EXPECT_EQ (std::vector<int> ({ small.sourceWidth, small.targetWidth, small.depthWidth, small.deleteWidth }), std::vector<int> ({ 58, 58, 101, 24 }));
+    EXPECT_EQ (small.sources, juce::Rectangle<int> (25, 113, 73, 16));
+    EXPECT_EQ (small.connect, juce::Rectangle<int> (191, 113, 64, 16));
+
+    const auto tiny = Matrix::layoutFor (10, 10, 8);   // nothing negative, nothing fails
     EXPECT_EQ (tiny.table, juce::Rectangle<int> (15, 20, 0, 0));
     EXPECT_EQ (tiny.deleteWidth, 0);
+
+    // Every panel the window gives the matrix, with any scroll bar: the columns fit beside it.
+    for (auto [w, h] : { std::pair { 280, 154 }, { 360, 199 }, { 506, 195 }, { 440, 244 }, { 700, 400 }, { 45, 60 } })
+        for (const auto bar : { 0, 8, 18 })
+        {
+            const auto l = Matrix::layoutFor (w, h, bar);
+            EXPECT_LE (l.sourceWidth + l.targetWidth + l.depthWidth + l.deleteWidth, juce::jmax (0, l.table.getWidth() - bar)) << w << "x" << h << " bar " << bar;
+            EXPECT_GE (l.sources.getHeight(), juce::jmin (16, juce::jmax (0, h - 50))) << w << "x" << h;
+        }
 }
 
 TEST (ModulationMatrixRows, OddRowsAreTintedAndTheSelectedRowIsLightBlue)

@@ -192,6 +192,27 @@ TEST (RotaryKnob, SizesBelowTheMarginsClampToNothing)
     }
 }
 
+// Roomy knobs keep their proportions; small ones keep a 24 px face while the arcs still fit round
+// it, and below that the face is as large as the arcs allow, never larger than the slider.
+TEST (RotaryKnob, SmallKnobsKeepAFaceOfTwentyFourPixels)
+{
+    struct Case { int w, h; float faceDiameter; };
+
+    for (const auto& c : { Case { 200, 200, (184.0f - 4.0f) * 0.70710677f }, Case { 100, 60, (44.0f - 4.0f) * 0.70710677f },
+                           Case { 53, 53, 24.0f }, Case { 60, 47, 24.0f }, Case { 43, 80, 24.0f },
+                           Case { 40, 40, 21.0f }, Case { 20, 20, 1.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        const auto k = KnobGeometry::layout (5, 6, c.w, c.h, 0.5f, 1.2f * pi, 2.8f * pi);
+        EXPECT_NEAR (2.0f * k.radius, c.faceDiameter, 0.01f);
+
+        // The arcs' 3 px stroke stays inside the slider.
+        const auto outer = KnobGeometry::arcRadius (k) + 1.5f;
+        EXPECT_TRUE (juce::Rectangle<float> (5.0f, 6.0f, (float) c.w, (float) c.h)
+                         .contains (juce::Rectangle<float> (2.0f * outer, 2.0f * outer).withCentre (k.centre)));
+    }
+}
+
 //==============================================================================
 // Other controls
 

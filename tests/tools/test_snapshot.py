@@ -196,14 +196,32 @@ class PanelsTest(unittest.TestCase):
                 tabs = sorted(c["text"] for c in tree if c["class"] == "juce::TabBarButton")
                 self.assertEqual(tabs, ["LFO 1", "LFO 2", "LFO 3", "LFO 4"])
 
+    def test_a_bipolar_lfo_is_painted_with_its_switch_at_bi(self):
+        """The picture shows the switch where the window shows it once open: at "Bi" for a bipolar
+        LFO, though the snapshot paints before any of the switch's animation has run."""
+        xml = b'<?xml version="1.0" encoding="UTF-8"?><Parameters><PARAM id="LFO1POLARITY" value="1.0"/></Parameters>'
+        with tempfile.TemporaryDirectory() as d:
+            state = os.path.join(d, "bipolar.state")
+            with open(state, "wb") as f:
+                f.write(b"\x56\x43\x32\x21" + struct.pack("<I", len(xml) + 1) + xml + b"\0")
+            image, tree = self.snapshot("lfo", 440, 178, "--state", state)
+        switch = next(c for c in tree if c["id"] == "polaritySwitch" and c["visible"])
+        self.assertEqual(switch["text"], "Bipolar")
+        mid = switch["y"] + switch["height"] // 2
+        left, right = (image[mid, switch["x"] + dx, :3].astype(int) for dx in (4, switch["width"] - 5))
+        alabaster = np.array([0xDF, 0xE3, 0xD1])
+        self.assertLess(np.abs(right - alabaster).max(), 12, "the knob at the right end, under \"Bi\"")
+        self.assertGreater(np.abs(left - alabaster).max(), 40, "the pill's colour at the left end")
+
     def test_filter_panel_shows_its_knobs_and_display(self):
-        for width, height, drive_shown in [(440, 178, True), (280, 110, False)]:
+        # Drive sits in the display's corner at the window's default size, and beside the other two
+        # knobs in the smallest window, whose display cannot hold it: it is there at every size.
+        for width, height in [(440, 178), (280, 110)]:
             with self.subTest(size=(width, height)):
                 image, tree = self.snapshot("filter", width, height)
                 by_id = {c["id"]: c for c in tree if c["id"]}
-                for name in ["cutoffKnob", "resonanceKnob"]:
+                for name in ["cutoffKnob", "resonanceKnob", "driveKnob"]:
                     self.assertInside(by_id[name], width, height)
-                self.assertEqual(by_id["driveKnob"]["width"] > 0, drive_shown)
                 panel = next(c for c in tree if c["class"] == "FilterComponent")
                 # Just inside the display's top-left corner, above the curve: its near-grey charcoal.
                 r, g, b = image[panel["y"] + 18, panel["x"] + 18, :3].astype(int)

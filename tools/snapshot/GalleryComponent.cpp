@@ -50,10 +50,10 @@ GalleryComponent::GalleryComponent()
     setUpKnob (knobHued, 0.0, 1.0, 0.7);
     knobHued.setColourHue (0.35f);
 
+    // Off the screen a switch stands where its state puts it; half way is placed by hand.
     toggleMidTravel.setToggleState (true, juce::dontSendNotification);
-    tick (toggleMidTravel, 5);
+    toggleMidTravel.setKnobPosition (0.5f);
     toggleOn.setToggleState (true, juce::dontSendNotification);
-    tick (toggleOn, 10);
 
     powerOn.setToggleState (true, juce::dontSendNotification);
     powerDisabled.setToggleState (true, juce::dontSendNotification);

@@ -2,6 +2,7 @@
 #include "GalleryComponent.h"
 #include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
+#include "core/Constants.h"
 #include "core/PluginProcessor.h"
 #include "core/StateReader.h"
 #include "presets/PresetLibrary.h"
@@ -25,7 +26,7 @@ juce::Result applyState (OstrelSynthAudioProcessor& processor, const juce::File&
 
     const auto xml = StateReader::xmlFromBinary (data.getData(), (int) data.getSize());
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("Parameters"))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (CONST::STATE_TYPE))
         return fail ("state file " + file.getFullPathName() + " is not an OstrelSynth state");
 
     processor.setStateInformation (data.getData(), (int) data.getSize());

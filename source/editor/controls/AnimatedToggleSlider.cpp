@@ -30,7 +30,32 @@ void AnimatedToggleSlider::paintButton (juce::Graphics& g, bool, bool)
 
 void AnimatedToggleSlider::buttonStateChanged()
 {
+    // An attachment sets the state while the panel is being built, before any window shows it,
+    // and a hidden tab follows automation; an image painted then would show the old position.
+    if (! isShowing())
+    {
+        settle();
+        return;
+    }
+
     startTimer (tickIntervalMs);
+}
+
+void AnimatedToggleSlider::settle()
+{
+    stopTimer();
+    setKnobPosition (getToggleState() ? 1.0f : 0.0f);
+}
+
+void AnimatedToggleSlider::setKnobPosition (float position)
+{
+    const auto p = juce::jlimit (0.0f, 1.0f, position);
+
+    if (p != knobPosition)
+    {
+        knobPosition = p;
+        repaint();
+    }
 }
 
 void AnimatedToggleSlider::timerCallback()

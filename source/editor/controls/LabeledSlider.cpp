@@ -1,4 +1,5 @@
 #include "editor/controls/LabeledSlider.h"
+#include "editor/controls/KnobLayout.h"
 
 LabeledSlider::LabeledSlider (const juce::String& labelText)
     : slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow)
@@ -145,7 +146,7 @@ void LabeledSlider::paint (juce::Graphics&) {}
 void LabeledSlider::resized()
 {
     slider.setBounds (getLocalBounds());
-    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, (int) (0.66 * (double) getWidth()), 20);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, KnobLayout::nameWidthFor (getWidth()), KnobLayout::nameHeightFor (getHeight()));
 
     // The name label covers the value box exactly, so the two take turns in one place.
     if (auto* box = getValueBox())

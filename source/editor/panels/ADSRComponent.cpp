@@ -22,6 +22,12 @@ ADSRComponent::ADSRComponent (juce::AudioProcessorValueTreeState& tree, AdsrComp
     }
 
     addAndMakeVisible (envelopeEditor);
+
+    // Each part answers to its member name, for tools that look the window over.
+    for (auto [part, name] : std::initializer_list<std::pair<juce::Component*, const char*>> {
+             { &attack, "attack" }, { &decay, "decay" }, { &sustain, "sustain" }, { &release, "release" },
+             { &envelopeEditor, "envelopeEditor" } })
+        part->setComponentID (name);
 }
 
 ADSRComponent::~ADSRComponent()

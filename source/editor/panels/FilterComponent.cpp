@@ -119,8 +119,9 @@ void FilterComponent::paint (juce::Graphics& g)
 void FilterComponent::drawFrame (juce::Graphics& g) const
 {
     // The panel frame, but filled, with a smaller and softer title and a fainter halo: the filter
-    // panel stands out from its neighbours.
-    const juce::String title ("Filter");
+    // panel stands out from its neighbours. In a low panel the knobs take the title's band; the
+    // tab above still names the panel.
+    const juce::String title (layout.titled ? "Filter" : "");
     const auto bounds = getLocalBounds();
     const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat (title));
     const auto frame = FrameGeometry::layout (bounds, titleWidth);
@@ -135,7 +136,7 @@ void FilterComponent::drawFrame (juce::Graphics& g) const
 
     g.setColour (TavikColours::charcoal.withAlpha ((juce::uint8) 0xBF));
     g.drawText (title, frame.titleBox, juce::Justification::centred, true);
-    g.strokePath (outline, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (layout.titled ? outline : closed, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
     g.setColour (TavikColours::charcoal.withAlpha ((juce::uint8) 0x20));
     g.strokePath (outline, juce::PathStrokeType (6.0f));

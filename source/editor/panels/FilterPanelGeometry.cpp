@@ -1,5 +1,7 @@
 #include "editor/panels/FilterPanelGeometry.h"
 
+#include "editor/controls/KnobLayout.h"
+
 #include <cmath>
 
 namespace FilterPanelGeometry
@@ -7,24 +9,31 @@ namespace FilterPanelGeometry
 namespace
 {
 // The Drive knob in the display's corner: this share of the display's smaller side, and never so
-// small that its dial and value box no longer fit.
+// small that its face and name no longer fit.
 constexpr double driveShare = 0.5;
-constexpr int smallestDrive = 44;
+constexpr int smallestDrive = KnobLayout::smallestHeight;
 constexpr int largestDrive = 72;
+
+// The knobs' margin above and below: room for the frame's title, or, in a low panel, just inside
+// the frame's edges (10 px from the top, 8 from the bottom).
+constexpr int roomyInset = 20;
+constexpr int tightestInset = 11;
 } // namespace
 
 Layout layout (int width, int height)
 {
     const auto innerWidth = juce::jmax (0, width - 40);
-    const auto innerHeight = juce::jmax (0, height - 40);
+    const auto inset = juce::jlimit (tightestInset, roomyInset, (height - KnobLayout::smallestHeight) / 2);
+    const auto knobHeight = juce::jmax (0, height - 2 * inset);
 
     const auto graphWidth = juce::jmin ((int) std::trunc (innerWidth / 3.0), innerWidth);
     const auto rest = innerWidth - graphWidth;
     const auto half = juce::jmin (rest / 2, rest);
 
     Layout result;
-    result.resonance = { graphWidth + 20, 20, rest - half, innerHeight };
-    result.cutoff = { graphWidth + 20 + rest - half, 20, half, innerHeight };
+    result.titled = inset >= roomyInset;
+    result.resonance = { graphWidth + 20, inset, rest - half, knobHeight };
+    result.cutoff = { graphWidth + 20 + rest - half, inset, half, knobHeight };
 
     const auto displayWidth = juce::jmin (juce::jmax (width - 30, 0), (int) std::trunc (width / 3.0));
     const auto displayHeight = juce::jmax (height - 30, 0);
@@ -37,8 +46,19 @@ Layout layout (int width, int height)
     const auto driveRight = juce::jmin (result.display.getRight() - 2, result.resonance.getX());
 
     if (driveSize >= smallestDrive && driveRight - driveSize >= result.display.getX())
+    {
         result.drive = { driveRight - driveSize, result.display.getY() + 2, driveSize, driveSize };
+        return result;
+    }
 
+    // No room in the corner: Drive is the row's third knob, and every knob stays reachable. The row
+    // starts clear of the display, since its knobs, narrower now, have no empty margin to spare.
+    const auto rowX = juce::jmax (result.resonance.getX(), result.display.getRight() + 4);
+    const auto rowWidth = juce::jmax (0, width - 20 - rowX);
+    const auto third = rowWidth / 3;
+    result.resonance = { rowX, inset, third, knobHeight };
+    result.cutoff = result.resonance.withX (result.resonance.getRight());
+    result.drive = { result.cutoff.getRight(), inset, rowWidth - 2 * third, knobHeight };
     return result;
 }
 

@@ -12,12 +12,15 @@ namespace FilterPanelGeometry
 struct Layout
 {
     juce::Rectangle<int> display, resonance, cutoff, drive;
+    bool titled = true;   // whether the frame's title has its band above the knobs
 };
 
 /** The panel of the given size: the response display in the left third, "Resonance" and "Cutoff"
     side by side on the right. "Drive" is a small knob inside the display's top-right corner, where
-    the curve of a low-pass never goes (high frequencies at high level); it is empty when the
-    display is too small to hold it. Sizes that would be negative are 0. */
+    the curve of a low-pass never goes (high frequencies at high level), when the display can hold
+    a knob of KnobLayout's smallest size; otherwise it is the third knob of the row. The knobs keep
+    20 px above and below while they are still KnobLayout::smallestHeight tall; in a lower panel they
+    rise into the title's band, and the title gives way. Sizes that would be negative are 0. */
 Layout layout (int width, int height);
 
 /** The display shows levels from this many decibels at its bottom edge... */

@@ -105,6 +105,7 @@ void LFOComponent::resized()
     drawingArea = layout.drawing;
     polaritySwitch.setBounds (layout.polaritySwitch);
     captionArea = layout.polarityCaption;
+    titled = layout.titled;
     frequencyKnob.setBounds (layout.frequency);
     depthKnob.setBounds (layout.depth);
     phaseKnob.setBounds (layout.phase);
@@ -113,7 +114,7 @@ void LFOComponent::resized()
 void LFOComponent::paint (juce::Graphics& g)
 {
     g.fillAll (TavikColours::pistachio.withRotatedHue (hue));
-    drawOutlineAndLabel (g, getLocalBounds(), "LFO");
+    drawOutlineAndLabel (g, getLocalBounds(), titled ? "LFO" : "");
     drawLFO (g);
 
     g.setColour (TavikColours::charcoal);

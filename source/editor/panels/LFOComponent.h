@@ -49,6 +49,7 @@ private:
     CustomLookAndFeel lookAndFeel;
     double sampleRate;
     juce::Rectangle<int> captionArea, drawingArea;
+    bool titled = true;   // a low panel gives the frame's title band to the knobs
     float hue;
     OstrelSynthAudioProcessor& processor;
     juce::RangedAudioParameter* depthParameter = nullptr;

@@ -1,39 +1,56 @@
 #include "editor/panels/LFOPanelGeometry.h"
 
+#include "editor/controls/KnobLayout.h"
+
 #include <cmath>
 
 namespace LFOPanelGeometry
 {
+namespace
+{
+// The margin round the parts: 15 px, or 12 (just inside the frame's top edge) where the knobs need
+// the height; the frame's title keeps its band only with the full margin.
+constexpr int roomyMargin = 15, tightestMargin = 12;
+
+// The chooser's and the switch's least height, and the left column's least width: room for the
+// longest waveform name beside the chooser's arrow, and for the switch beside its caption.
+constexpr int smallestControlHeight = 16, smallestLeftWidth = 80;
+} // namespace
+
 Layout layout (int width, int height)
 {
-    const auto innerWidth = juce::jmax (0, width - 30);
-    const auto innerHeight = juce::jmax (0, height - 30);
+    const auto margin = juce::jlimit (tightestMargin, roomyMargin, (height - KnobLayout::smallestHeight) / 2);
+    const auto innerWidth = juce::jmax (0, width - 2 * roomyMargin);
+    const auto innerHeight = juce::jmax (0, height - 2 * margin);
 
-    const auto leftWidth = juce::jmin (innerWidth / 4, innerWidth);
+    const auto leftWidth = juce::jmin (juce::jmax (innerWidth / 4, smallestLeftWidth), innerWidth);
     const auto rightWidth = innerWidth - leftWidth;
 
     Layout result;
+    result.titled = margin >= roomyMargin;
 
-    const auto chooserHeight = juce::jmin (innerHeight / 5, innerHeight);
-    result.chooser = { 15, 15, leftWidth, chooserHeight };
+    const auto chooserHeight = juce::jmin (juce::jmax (innerHeight / 5, smallestControlHeight), innerHeight);
+    result.chooser = { roomyMargin, margin, leftWidth, chooserHeight };
 
+    // The drawing takes three quarters of what is left, less 5 px above and below it; the switch
+    // takes the rest, and gets its least height from the drawing.
     const auto rest = innerHeight - chooserHeight;
-    const auto band = (int) juce::jmin (std::trunc ((double) rest / 1.333), (double) rest);
-    result.drawing = { 15, chooserHeight + 20, leftWidth, juce::jmax (0, band - 10) };
+    const auto switchHeight = juce::jmin (rest, juce::jmax (smallestControlHeight, rest - (int) std::trunc ((double) rest / 1.333)));
+    const auto band = rest - switchHeight;
+    result.drawing = { roomyMargin, margin + chooserHeight + 5, leftWidth, juce::jmax (0, band - 10) };
 
-    const auto bottomY = chooserHeight + band + 15;
-    const auto bottomHeight = rest - band;
+    const auto bottomY = margin + chooserHeight + band;
     const auto captionWidth = juce::jmin ((int) std::trunc (leftWidth * 0.5), leftWidth);
-    result.polaritySwitch = { 15, bottomY, leftWidth - captionWidth, bottomHeight };
-    result.polarityCaption = { 15 + leftWidth - captionWidth, bottomY, captionWidth, bottomHeight };
+    result.polaritySwitch = { roomyMargin, bottomY, leftWidth - captionWidth, switchHeight };
+    result.polarityCaption = { roomyMargin + leftWidth - captionWidth, bottomY, captionWidth, switchHeight };
 
     const auto frequencyWidth = juce::jmin (rightWidth / 3, rightWidth);
     const auto depthWidth = juce::jmin ((rightWidth - frequencyWidth) / 2, rightWidth - frequencyWidth);
     const auto phaseWidth = rightWidth - frequencyWidth - depthWidth;
-    const auto knobX = leftWidth + 15;
-    result.frequency = { knobX, 15, frequencyWidth, innerHeight };
-    result.depth = { knobX + frequencyWidth, 15, depthWidth, innerHeight };
-    result.phase = { knobX + frequencyWidth + depthWidth, 15, phaseWidth, innerHeight };
+    const auto knobX = leftWidth + roomyMargin;
+    result.frequency = { knobX, margin, frequencyWidth, innerHeight };
+    result.depth = { knobX + frequencyWidth, margin, depthWidth, innerHeight };
+    result.phase = { knobX + frequencyWidth + depthWidth, margin, phaseWidth, innerHeight };
 
     return result;
 }

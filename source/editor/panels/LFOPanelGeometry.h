@@ -11,11 +11,14 @@ namespace LFOPanelGeometry
 struct Layout
 {
     juce::Rectangle<int> chooser, drawing, polaritySwitch, polarityCaption, frequency, depth, phase;
+    bool titled = true;   // whether the frame's title has its band above the knobs
 };
 
 /** The panel of the given size: a left column with the waveform chooser, the drawn cycle and the
-    polarity switch beside its caption; the three knobs side by side on the right. Sizes that would
-    be negative are 0. */
+    polarity switch beside its caption; the three knobs side by side on the right. The chooser and
+    the switch are never less than 16 px high, the left column never narrower than 80 px, and the
+    knobs keep KnobLayout's smallest size: in a low panel the margins shrink from 15 to 12 px, the
+    drawing gives up its height, and the frame's title gives way. Sizes that would be negative are 0. */
 Layout layout (int width, int height);
 
 /** Number of waveforms the chooser offers: sine, triangle, saw up, saw down, square, random. */

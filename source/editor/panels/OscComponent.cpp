@@ -38,6 +38,13 @@ OscComponent::OscComponent (OstrelSynthAudioProcessor& p, juce::AudioProcessorVa
     thumbnail.setLookAndFeel (&thumbnailLookAndFeel);
     setOpaque (false);
 
+    // Each control answers to its member name, for tools that look the window over. (The wave
+    // thumbnail keeps no ID: "thumbnail" is the window's own output picture.)
+    for (auto [part, name] : std::initializer_list<std::pair<juce::Component*, const char*>> {
+             { &waveChooser, "waveChooser" }, { &fine, "fine" }, { &semi, "semi" }, { &gain, "gain" }, { &pan, "pan" },
+             { &voices, "voices" }, { &detune, "detune" }, { &spread, "spread" } })
+        part->setComponentID (name);
+
     refresh();
     startTimer (refreshMilliseconds);
 }
@@ -71,6 +78,14 @@ void OscComponent::paint (juce::Graphics& g)
 {
     g.fillAll (TavikColours::pistachio);
     drawOutlineAndLabel (g, waveFrame, "Wave");
+
+    // A compact panel's knobs share one frame and take its title's band.
+    if (unisonFrame.isEmpty())
+    {
+        drawOutlineAndLabel (g, mixFrame, "");
+        return;
+    }
+
     drawOutlineAndLabel (g, unisonFrame, "Unison");
     drawOutlineAndLabel (g, mixFrame, "Mix");
 }
@@ -115,11 +130,11 @@ void OscComponent::refreshModulation()
 
     for (auto [knob, value] : { std::pair { &fine, fineValue }, std::pair { &pan, panValue } })
     {
-        auto& properties = knob->slider.getProperties();
+        auto& knobProperties = knob->slider.getProperties();
 
-        if (! properties.contains (modProperty) || (double) properties[modProperty] != value)
+        if (! knobProperties.contains (modProperty) || (double) knobProperties[modProperty] != value)
         {
-            properties.set (modProperty, value);
+            knobProperties.set (modProperty, value);
             knob->slider.repaint();
         }
     }

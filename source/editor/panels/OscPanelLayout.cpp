@@ -1,10 +1,31 @@
 #include "editor/panels/OscPanelLayout.h"
 
+#include "editor/controls/KnobLayout.h"
+
+#include <array>
+
 namespace OscPanelLayout
 {
 namespace
 {
 int atLeastZero (int v) { return juce::jmax (0, v); }
+
+constexpr int smallestChooserHeight = 16;
+
+// A titled frame keeps 20 px above its knobs and below them; the one frame of a compact panel
+// only stays clear of its edges (10 px from the top, 8 from the bottom) and sides (8 px).
+constexpr int titledMargin = 20;
+constexpr int compactTop = 12, compactBottom = 10, compactSide = 10;
+
+/** Splits `strip` into `count` knobs side by side, the last taking what the division leaves. */
+template <size_t N>
+void share (juce::Rectangle<int> strip, const std::array<juce::Rectangle<int>*, N>& knobs)
+{
+    const auto width = strip.getWidth() / (int) N;
+
+    for (size_t i = 0; i < N; ++i)
+        *knobs[i] = i + 1 < N ? strip.removeFromLeft (width) : strip;
+}
 } // namespace
 
 Bounds compute (int width, int height)
@@ -22,7 +43,8 @@ Bounds compute (int width, int height)
     const auto stripHeight = juce::jmin ((int) ((float) H / 6.0f), innerHeight);
     const auto dx = (int) ((float) innerWidth / 6.0f);
     const auto dy = (int) ((float) stripHeight / 3.5f);
-    b.chooser = { 20 + dx, 20 + dy, atLeastZero (innerWidth - 2 * dx), atLeastZero (stripHeight - 2 * dy) };
+    const auto chooserHeight = juce::jmin (stripHeight, juce::jmax (smallestChooserHeight, stripHeight - 2 * dy));
+    b.chooser = { 20 + dx, 20 + (stripHeight - chooserHeight) / 2, atLeastZero (innerWidth - 2 * dx), atLeastZero (chooserHeight) };
 
     const auto thumbHeight = juce::jmin (innerHeight - stripHeight, (int) ((float) H * 0.5f));
     b.thumbnail = { 20, 20 + stripHeight + 10, innerWidth, atLeastZero (thumbHeight - 20) };
@@ -31,6 +53,19 @@ Bounds compute (int width, int height)
     const auto x0 = w0;
     const auto rw = atLeastZero (W - w0);
     const auto mixHeight = juce::jmin ((int) ((float) H * 0.5f), H);
+
+    if (juce::jmin (mixHeight, H - mixHeight) - 2 * titledMargin < KnobLayout::smallestHeight)
+    {
+        b.compact = true;
+        b.mixFrame = { x0, 0, rw, H };
+
+        auto rows = juce::Rectangle<int> (x0 + compactSide, compactTop, atLeastZero (rw - 2 * compactSide),
+                                          atLeastZero (H - compactTop - compactBottom));
+        share (rows.removeFromTop (rows.getHeight() / 2), std::array { &b.gain, &b.pan, &b.fine, &b.semi });
+        share (rows, std::array { &b.detune, &b.voices, &b.spread });
+        return b;
+    }
+
     b.mixFrame = { x0, 0, rw, mixHeight };
     b.unisonFrame = { x0, mixHeight, rw, atLeastZero (H - mixHeight) };
 

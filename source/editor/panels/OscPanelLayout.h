@@ -4,7 +4,11 @@
 
 /** Where an oscillator panel puts its frames and controls: the "Wave" frame with the chooser and
     the wave thumbnail on the left third, the "Mix" knobs top right and the "Unison" knobs bottom
-    right. A pure function of the panel's size. */
+    right. A pure function of the panel's size.
+
+    A panel too low for two titled frames of knobs of KnobLayout's smallest size is compact: the
+    two rows share one untitled frame (mixFrame; unisonFrame is empty), whose titles give way to
+    the knobs. The chooser is never less than 16 px high. */
 namespace OscPanelLayout
 {
 struct Bounds
@@ -13,6 +17,7 @@ struct Bounds
     juce::Rectangle<int> chooser, thumbnail;
     juce::Rectangle<int> gain, pan, fine, semi;       // mix knobs, left to right
     juce::Rectangle<int> detune, voices, spread;      // unison knobs, left to right
+    bool compact = false;
 };
 
 Bounds compute (int width, int height);

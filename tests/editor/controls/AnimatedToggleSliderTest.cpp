@@ -62,14 +62,46 @@ TEST (AnimatedToggleSlider, SwitchedBackMidTravelReversesFromWhereItIs)
     EXPECT_EQ (toggle.getKnobPosition(), 0.0f);
 }
 
-TEST (AnimatedToggleSlider, StateSetByAnAttachmentAnimatesToo)
+TEST (AnimatedToggleSlider, OnTheScreenAStateSetWithoutAClickSlidesToo)
 {
-    // A parameter attachment sets the state without a click.
+    // A parameter attachment following automation sets the state without a click.
     AnimatedToggleSlider toggle;
+    toggle.setSize (80, 24);
+    WindowMouse onScreen (toggle);
     toggle.setToggleState (true, juce::dontSendNotification);
     EXPECT_TRUE (toggle.isTimerRunning());
-    runToRest (toggle);
+    EXPECT_EQ (toggle.getKnobPosition(), 0.0f);
+    EXPECT_EQ (runToRest (toggle), 10);
     EXPECT_EQ (toggle.getKnobPosition(), 1.0f);
+}
+
+// Built, hidden or painted into an image, a switch has no one watching it slide: the first picture
+// of it must show its state, as the window does once it has settled.
+TEST (AnimatedToggleSlider, OffTheScreenTheKnobStandsAtTheState)
+{
+    AnimatedToggleSlider toggle;
+    toggle.setSize (80, 24);
+
+    for (const bool on : { true, false, true })
+    {
+        toggle.setToggleState (on, juce::dontSendNotification);
+        EXPECT_FALSE (toggle.isTimerRunning());
+        EXPECT_EQ (toggle.getKnobPosition(), on ? 1.0f : 0.0f);
+
+        const auto image = paintToImage (toggle);
+        EXPECT_TRUE (coloursClose (pixelAt (image, on ? 75.0f : 5.0f, 12.0f), TavikColours::alabaster, 10)) << on;
+    }
+
+    // Taken off the screen half way, it stops where its state puts it at the next change.
+    {
+        WindowMouse onScreen (toggle);
+        toggle.setToggleState (false, juce::dontSendNotification);
+        toggle.timerCallback();
+        ASSERT_GT (toggle.getKnobPosition(), 0.0f);
+    }
+    toggle.setToggleState (true, juce::dontSendNotification);
+    EXPECT_EQ (toggle.getKnobPosition(), 1.0f);
+    EXPECT_FALSE (toggle.isTimerRunning());
 }
 
 TEST (AnimatedToggleSlider, KnobUnderUniWhenOffAndUnderBiWhenOn)

@@ -33,20 +33,27 @@ struct KnobInPanel : public juce::ComponentListener
     void exit (juce::Component& c, juce::Point<float> p)   { knob.mouseExit (mouseEventAt (c, p)); }
 };
 
+// The pill is 20 px high and two thirds of the width in a roomy knob; in a short one it gives the
+// dial its height, never going below 13 px, where its 11 px text still fits, and in a narrow one it
+// takes up to 56 px of the width for the name.
 TEST (LabeledSlider, LabelCoversTheValueBoxBelowTheKnob)
 {
-    for (const int width : { 80, 101, 30 })
+    struct Case { int width, height, nameWidth, nameHeight; };
+
+    for (const auto& c : { Case { 120, 100, 79, 20 }, Case { 101, 100, 66, 20 }, Case { 80, 100, 56, 20 }, Case { 30, 100, 30, 20 },
+                           Case { 80, 74, 56, 20 }, Case { 80, 70, 56, 16 }, Case { 60, 67, 56, 13 }, Case { 48, 56, 48, 13 },
+                           Case { 60, 30, 56, 13 } })
     {
-        SCOPED_TRACE (width);
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
         KnobInPanel k;
-        k.knob.setSize (width, 100);
+        k.knob.setSize (c.width, c.height);
         auto* box = k.valueBox();
         ASSERT_NE (box, nullptr);
 
         EXPECT_EQ (k.knob.slider.getBounds(), k.knob.getLocalBounds());
-        EXPECT_EQ (box->getWidth(), (int) (0.66 * width));
-        EXPECT_EQ (box->getHeight(), 20);
-        EXPECT_EQ (box->getBottom(), 100);
+        EXPECT_EQ (box->getWidth(), c.nameWidth);
+        EXPECT_EQ (box->getHeight(), c.nameHeight);
+        EXPECT_EQ (box->getBottom(), c.height);
         EXPECT_EQ (k.knob.label.getBounds(), box->getBounds());
         EXPECT_EQ (k.knob.label.getText(), "Cutoff");
         EXPECT_EQ (k.knob.slider.getName(), "CutoffSlider");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/controls/KnobLayout.h"
 #include "editor/panels/FilterPanelGeometry.h"
 
 using namespace FilterPanelGeometry;
@@ -36,7 +37,7 @@ TEST (FilterPanelGeometryTest, DisplayIsAThirdOfTheWidthOrWhatTheMarginsLeave)
 
 TEST (FilterPanelGeometryTest, DriveSitsInTheDisplaysTopRightCornerWithoutMovingAnything)
 {
-    for (auto [w, h] : { std::pair { 600, 200 }, { 438, 146 }, { 1000, 400 }, { 360, 140 } })
+    for (auto [w, h] : { std::pair { 600, 200 }, { 438, 147 }, { 1000, 400 }, { 360, 142 } })
     {
         const auto l = layout (w, h);
         ASSERT_FALSE (l.drive.isEmpty()) << w << "x" << h;
@@ -45,9 +46,38 @@ TEST (FilterPanelGeometryTest, DriveSitsInTheDisplaysTopRightCornerWithoutMoving
         EXPECT_LT (l.drive.getCentreY(), l.display.getCentreY());
         EXPECT_FALSE (l.drive.intersects (l.resonance));
         EXPECT_FALSE (l.drive.intersects (l.cutoff));
+        EXPECT_GE (l.drive.getHeight(), KnobLayout::smallestHeight);
+        EXPECT_TRUE (l.titled);
     }
+}
 
-    EXPECT_TRUE (layout (150, 100).drive.isEmpty()) << "no room for a knob in a tiny display";
+// The panels of the windows under 900 px high, the smallest first: the display cannot hold Drive,
+// which joins the row; every knob keeps KnobLayout's smallest size inside the panel, and a panel too
+// low for the title's band gives its title up to the knobs.
+TEST (FilterPanelGeometryTest, InALowPanelDriveIsTheRowsThirdKnob)
+{
+    struct Case { int w, h; bool titled; };
+
+    for (const auto& c : { Case { 278, 79, false }, Case { 358, 113, true }, Case { 504, 111, true }, Case { 367, 118, true } })
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        const auto l = layout (c.w, c.h);
+        EXPECT_EQ (l.titled, c.titled);
+        EXPECT_LT (l.display.getRight(), l.resonance.getX()) << "the row starts clear of the display";
+
+        const Rect knobs[] = { l.resonance, l.cutoff, l.drive };
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_TRUE (Rect (c.w, c.h).contains (knobs[i])) << knobs[i].toString();
+            EXPECT_GE (knobs[i].getWidth(), KnobLayout::smallestWidth) << knobs[i].toString();
+            EXPECT_GE (knobs[i].getHeight(), KnobLayout::smallestHeight) << knobs[i].toString();
+            EXPECT_EQ (knobs[i].getY(), l.resonance.getY());
+            if (i > 0)
+            {
+                EXPECT_EQ (knobs[i].getX(), knobs[i - 1].getRight()) << "side by side, left to right";
+            }
+        }
+    }
 }
 
 TEST (FilterPanelGeometryTest, CurveIsClampedIntoTheDisplay)

@@ -81,6 +81,26 @@ TEST_F (LFOComponentTest, PolarityTextNamesTheModeTheLFOIsIn)
     EXPECT_EQ (polarity.getButtonText(), "Unipolar");
 }
 
+// A panel opened on a bipolar LFO and painted at once (as a snapshot paints it, before any timer has
+// run) shows its switch at "Bi", as the window does.
+TEST_F (LFOComponentTest, ABipolarLFOIsPaintedAtBiFromTheStart)
+{
+    set ("LFO2POLARITY", 1.0f);
+    LFOComponent opened (processor.apvts, processor, 44100.0, lfoParams (2), 0.0f);
+    opened.setSize (400, 200);
+
+    auto& polarity = opened.getPolaritySwitch();
+    ASSERT_TRUE (polarity.getToggleState());
+    EXPECT_EQ (polarity.getKnobPosition(), 1.0f);
+
+    // The knob is the pill's only light part: it covers the right end and leaves the left one.
+    const auto image = opened.createComponentSnapshot (opened.getLocalBounds(), true, 1.0f);
+    const auto s = polarity.getBounds();
+    const juce::Rectangle<int> leftEnd (s.getX() + 3, s.getCentreY() - 1, 2, 2), rightEnd (s.getRight() - 5, s.getCentreY() - 1, 2, 2);
+    EXPECT_TRUE (containsColour (image, rightEnd, TavikColours::alabaster));
+    EXPECT_FALSE (containsColour (image, leftEnd, TavikColours::alabaster));
+}
+
 TEST_F (LFOComponentTest, FrequencyKnobSwitchesBetweenHertzAndCycleLength)
 {
     auto& knob = panel->getFrequencyKnob();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/controls/KnobLayout.h"
 #include "editor/panels/LFOPanelGeometry.h"
 
 using namespace LFOPanelGeometry;
@@ -15,6 +16,38 @@ TEST (LFOPanelGeometryTest, PanelOf400By200)
     EXPECT_EQ (l.frequency, Rect (107, 15, 92, 170));
     EXPECT_EQ (l.depth, Rect (199, 15, 93, 170));
     EXPECT_EQ (l.phase, Rect (292, 15, 93, 170));
+}
+
+// The panel at its size in the windows from 800 x 600 to the default: chooser and switch at least
+// 16 px high, knobs of at least the smallest size, all inside the panel and apart; only the lowest
+// panel gives its title's band to them.
+TEST (LFOPanelGeometryTest, ControlsKeepTheirSmallestSizesInLowPanels)
+{
+    struct Case { int w, h; bool titled; };
+
+    for (const auto& c : { Case { 278, 80, false }, Case { 358, 114, true }, Case { 504, 111, true }, Case { 438, 147, true } })
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        const auto l = layout (c.w, c.h);
+        EXPECT_EQ (l.titled, c.titled);
+        EXPECT_GE (l.chooser.getHeight(), 16);
+        EXPECT_GE (l.polaritySwitch.getHeight(), 16);
+        EXPECT_GE (l.polaritySwitch.getWidth(), 32);
+
+        const Rect parts[] = { l.chooser, l.drawing, l.polaritySwitch, l.polarityCaption, l.frequency, l.depth, l.phase };
+        for (size_t i = 0; i < std::size (parts); ++i)
+        {
+            EXPECT_TRUE (Rect (c.w, c.h).contains (parts[i])) << parts[i].toString();
+            for (size_t j = i + 1; j < std::size (parts); ++j)
+                EXPECT_FALSE (parts[i].intersects (parts[j])) << parts[i].toString() << " " << parts[j].toString();
+        }
+
+        for (const auto& knob : { l.frequency, l.depth, l.phase })
+        {
+            EXPECT_GE (knob.getWidth(), KnobLayout::smallestWidth) << knob.toString();
+            EXPECT_GE (knob.getHeight(), KnobLayout::smallestHeight) << knob.toString();
+        }
+    }
 }
 
 TEST (LFOPanelGeometryTest, SmallPanelsHaveNoNegativeSizes)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/controls/KnobLayout.h"
 #include "editor/panels/EnvelopePanelLayout.h"
 #include "editor/panels/OscPanelLayout.h"
 
@@ -7,6 +8,34 @@ namespace
 {
 using R = juce::Rectangle<int>;
 } // namespace
+
+// The oscillator panel at its size in the windows from 800 x 600 to the default: a panel too low
+// for two titled frames of knobs of the smallest size holds both rows in one frame; either way every
+// knob keeps that size and the chooser 16 px, all inside the panel and apart.
+TEST (OscPanelLayout, KnobsKeepTheirSmallestSizeInLowPanels)
+{
+    struct Case { int w, h; bool compact; };
+
+    for (const auto& c : { Case { 458, 148, true }, Case { 578, 198, false }, Case { 798, 194, false }, Case { 698, 248, false } })
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        const auto b = OscPanelLayout::compute (c.w, c.h);
+        EXPECT_EQ (b.compact, c.compact);
+        EXPECT_EQ (b.unisonFrame.isEmpty(), c.compact);
+        EXPECT_GE (b.chooser.getHeight(), 16);
+        EXPECT_TRUE (b.waveFrame.contains (b.chooser));
+
+        const R knobs[] = { b.gain, b.pan, b.fine, b.semi, b.detune, b.voices, b.spread };
+        for (size_t i = 0; i < std::size (knobs); ++i)
+        {
+            EXPECT_GE (knobs[i].getWidth(), KnobLayout::smallestWidth) << knobs[i].toString();
+            EXPECT_GE (knobs[i].getHeight(), KnobLayout::smallestHeight) << knobs[i].toString();
+            EXPECT_TRUE (R (c.w, c.h).contains (knobs[i])) << knobs[i].toString();
+            for (size_t j = i + 1; j < std::size (knobs); ++j)
+                EXPECT_FALSE (knobs[i].intersects (knobs[j])) << knobs[i].toString() << " " << knobs[j].toString();
+        }
+    }
+}
 
 TEST (OscPanelLayout, ThreeHundredByTwoHundredForty)
 {
