@@ -35,6 +35,9 @@ Bounds compute (int width, int height)
 
     // The gap between the columns is 3 margins wide, centred 5 pixels left of the column boundary.
     b.diceButton = { leftWidth - margin / 2 - diceWidth / 2, 0, diceWidth, diceHeight };
+
+    const auto presetLeft = b.randomizeButton.getRight() + margin;
+    b.presetName = { presetLeft, 0, juce::jmax (0, b.diceButton.getX() - margin - presetLeft), b.randomizeButton.getHeight() };
     return b;
 }
 

@@ -17,6 +17,7 @@ struct Bounds
     juce::Rectangle<int> waveformDrawing, modMatrix, tabbedFilter, tabbedLFO;   // left column, top to bottom
     juce::Rectangle<int> tabbedOsc, thumbnail, tabbedADSR;                      // right column, top to bottom
     juce::Rectangle<int> randomizeButton, diceButton;
+    juce::Rectangle<int> presetName;   // beside "Randomize", in the strip above the left column
 };
 
 /** The layout of a window of width x height: two columns, the left one 1 / 2.5 of the width. */

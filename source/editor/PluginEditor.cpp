@@ -58,7 +58,8 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
       tabbedLFO (p.apvts, p, lfoTabParams),
       tabbedOsc (p, p.apvts),
       tabbedFilter (p.apvts),
-      waveformDrawing (p)
+      waveformDrawing (p),
+      presetName (p)
 {
     setLookAndFeel (&customLookAndFeel);
     setSize (EditorLayout::defaultWidth, EditorLayout::defaultHeight);
@@ -93,13 +94,14 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
     addAndMakeVisible (diceButton);
     diceButton.setTooltip ("Randomize");
     diceButton.onClick = [this] { randomiseParameters(); };
+    addAndMakeVisible (presetName);
 
     // Each part answers to its member name, for tools that look the window over.
     for (auto [part, name] : std::initializer_list<std::pair<juce::Component*, const char*>> {
              { &modMatrix, "modMatrix" }, { &mpeButton, "mpeButton" }, { &randomizeButton, "randomizeButton" },
              { &tabbedADSR, "tabbedADSR" }, { &tabbedLFO, "tabbedLFO" }, { &tabbedOsc, "tabbedOsc" },
              { &thumbnail, "thumbnail" }, { &tabbedFilter, "tabbedFilter" }, { &waveformDrawing, "waveformDrawing" },
-             { &diceButton, "diceButton" }, { &tooltipWindow, "tooltipWindow" } })
+             { &diceButton, "diceButton" }, { &presetName, "presetName" }, { &tooltipWindow, "tooltipWindow" } })
         part->setComponentID (name);
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
@@ -151,6 +153,7 @@ void OstrelSynthAudioProcessorEditor::resized()
     tabbedADSR.setBounds (b.tabbedADSR);
     randomizeButton.setBounds (b.randomizeButton);
     diceButton.setBounds (b.diceButton);
+    presetName.setBounds (b.presetName);
 }
 
 void OstrelSynthAudioProcessorEditor::refreshOutput()

@@ -5,6 +5,7 @@
 #include "editor/ModulationMatrixComponent.h"
 #include "editor/WaveformDrawingComponent.h"
 #include "editor/controls/DiceButton.h"
+#include "editor/controls/PresetNameLabel.h"
 #include "editor/controls/ThumbnailComponent.h"
 #include "editor/panels/AdsrComponentParams.h"
 #include "editor/panels/TabbedADSRComponent.h"
@@ -79,6 +80,7 @@ public:
     TabbedFilterComponent tabbedFilter;
     WaveformDrawingComponent waveformDrawing;
     DiceButton diceButton;
+    PresetNameLabel presetName;
     juce::TooltipWindow tooltipWindow { this, 700 };
 
 private:

@@ -11,7 +11,7 @@
 class SimpleLFO
 {
 public:
-    enum Wave { sine = 0, triangle, sawUp, sawDown, square, random };
+    enum Wave { sine = 0, triangle, sawUp, sawDown, square, randomSteps };
 
     SimpleLFO() = default;
 
@@ -29,7 +29,7 @@ public:
             case sawUp:    e = 2.0f * p - 1.0f; break;
             case sawDown:  e = 1.0f - 2.0f * p; break;
             case square:   e = p < 0.5f ? 1.0f : -1.0f; break;
-            case random:   e = heldValue; break;
+            case randomSteps: e = heldValue; break;
             default:       break;
         }
 
@@ -45,7 +45,7 @@ public:
     {
         const double increment = phaseIncrement();
 
-        if (wave != random)
+        if (wave != randomSteps)
         {
             phase = advanced (phase, increment, numSamples);
             return;

@@ -123,7 +123,7 @@ TEST_F (StateTest, UnusableStateChangesNothing)
         { "foreign root", containerWith (R"(<OtherPlugin><PARAM id="ENV1ATTACK" value="1.5"/></OtherPlugin>)") },
         { "unterminated", containerWith (R"(<Parameters><PARAM id="ENV1ATTACK" value="1.5">)") },
         { "malformed utf-8 at the end", bytes ({ 0x56, 0x43, 0x32, 0x21, 0x54, 0x3e, 0xff, 0x0a, 0x3c, 0x54, 0x3e, 0xff }) },
-        { "processing instruction junk", containerWith ("<T><??>A") },
+        { "processing instruction junk", containerWith ("<T><?" "?>A") },   // split: "??>" would be a trigraph
         { "overlong utf-8", containerWith ("<Parameters a=\"\xc0\xaf\"/>") },
         { "only open brackets", containerWith (std::string (5000, '<')) },
         { "invalid name", containerWith ("<Parameters><1PARAM/></Parameters>") },

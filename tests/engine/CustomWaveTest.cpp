@@ -88,7 +88,9 @@ TEST_F (CustomWaveTest, DrawingChangesOnlyOscillatorsSetToCustom)
     for (auto* v : processor->voices)
         for (auto& slot : { 0, 1 })
             if (v->isActive())
+            {
                 EXPECT_EQ (v->getSlot (slot).oscillators[0].tables, drawn);
+            }
 }
 
 TEST_F (CustomWaveTest, HandOverWhileRenderingOnAnotherThread)
@@ -122,8 +124,12 @@ TEST_F (CustomWaveTest, HandOverWhileRenderingOnAnotherThread)
     // After the last hand-over every sounding oscillator plays the last drawing.
     host.render (128);
     for (auto* v : processor->voices)
+    {
         if (v->isActive())
+        {
             EXPECT_NEAR (harmonicMagnitude (v->getSlot (0).oscillators[0].tables->band (0), 1024, 100 % 7 + 1), 0.5, 1e-3);
+        }
+    }
 }
 
 TEST (CustomWaveWithoutFiles, DrawnCycleStillPlaysWhenTheFolderIsEmpty)

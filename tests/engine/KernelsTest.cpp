@@ -389,8 +389,12 @@ TEST_P (KernelsTest, TargetEvaluationEqualsTheScalarForm)
             expectSameBits (out.data(), expected.data(), count, "targets");
 
             for (size_t t = 0; t < count; ++t)
+            {
                 if (t != 5)
+                {
                     ASSERT_TRUE (expected[t] >= 0.0f && expected[t] <= 1.0f) << t;
+                }
+            }
         }
 }
 

@@ -67,8 +67,8 @@ TEST (SimpleLFOTest, PhaseOffsetAndFrequency)
 
 TEST (SimpleLFOTest, RandomHoldsOneValuePerCycleAndIsSeeded)
 {
-    auto a = makeLFO (SimpleLFO::random, true);
-    auto b = makeLFO (SimpleLFO::random, true);
+    auto a = makeLFO (SimpleLFO::randomSteps, true);
+    auto b = makeLFO (SimpleLFO::randomSteps, true);
     a.frequency = b.frequency = 10.0f;   // 100 samples per cycle
 
     std::vector<float> values;

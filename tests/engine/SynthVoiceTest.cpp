@@ -277,8 +277,12 @@ TEST_F (VoiceTest, WaveTypeChangesWhileRendering)
 
     const auto* saw = processor->getWaveLibrary().tablesFor (type->choices.indexOf ("Saw"));
     for (auto* v : processor->voices)
+    {
         if (v->isActive())
+        {
             EXPECT_EQ (v->getSlot (0).oscillators[3].tables, saw);
+        }
+    }
 }
 
 TEST_F (VoiceTest, NotesAboveTheBandLadderPlayTheFundamentalAloneOnEveryVoice)

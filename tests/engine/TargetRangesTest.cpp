@@ -43,7 +43,9 @@ TEST_P (TargetRangesTest, EveryTargetConvertsAsItsParameter)
 
                 // Both ends of a skewed range are exact.
                 if (normalised[i] == 0.0f || normalised[i] == 1.0f)
+                {
                     ASSERT_EQ (real[i], expected) << targets[i]->getParameterID() << " at " << normalised[i];
+                }
             }
         }
     };

@@ -710,8 +710,8 @@ TEST_P (PluginInHost, AudioThreadShowsNoAllocationOrLockWaitInProductCode)
                   << " allocations, " << count (Kind::lockWait, owner) << " lock waits; of the first "
                   << "lock acquisitions sampled, " << count (Kind::lockAcquisition, owner) << std::endl;
 
-    for (const auto& [where, count] : places)
-        std::cout << "[ host     ]   " << count << "x " << where << std::endl;
+    for (const auto& [where, times] : places)
+        std::cout << "[ host     ]   " << times << "x " << where << std::endl;
 
     EXPECT_EQ (count (Kind::allocation, Owner::product), 0);
     EXPECT_EQ (count (Kind::lockWait, Owner::product), 0);
@@ -722,5 +722,5 @@ TEST_P (PluginInHost, AudioThreadShowsNoAllocationOrLockWaitInProductCode)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginInHost, ::testing::Values ("VST3", "LV2"),
-                          [] (const auto& info) { return std::string (info.param); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param); });
 } // namespace

@@ -159,7 +159,8 @@ int main (int argc, char** argv)
     // The rendering thread and the stall watch share one CPU (see StallWatch).
     cpu_set_t oneCpu;
     CPU_ZERO (&oneCpu);
-    CPU_SET (sched_getcpu() >= 0 ? sched_getcpu() : 0, &oneCpu);
+    const auto cpu = sched_getcpu();
+    CPU_SET ((size_t) (cpu >= 0 ? cpu : 0), &oneCpu);
     sched_setaffinity (0, sizeof (oneCpu), &oneCpu);
 
     struct SlowBlock { long index; int length; double elapsed, duration; StallWatch::Clock::time_point start, end; };

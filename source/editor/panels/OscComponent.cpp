@@ -112,6 +112,36 @@ void OscComponent::refresh()
 {
     refreshModulation();
     refreshThumbnail();
+    refreshMissingWave();
+}
+
+void OscComponent::refreshMissingWave()
+{
+    const auto missing = processor.getMissingWave (params.index);
+
+    if (missing.path == missingWavePath)
+        return;
+
+    missingWavePath = missing.path;
+    waveChooser.setTooltip (missingWavePath.isEmpty() ? juce::String()
+                                                      : "The sound names the wave " + missingWavePath
+                                                            + ", which the waveform folder lacks; it plays the saved choice instead");
+    repaint (thumbnail.getBounds());
+}
+
+void OscComponent::paintOverChildren (juce::Graphics& g)
+{
+    if (missingWavePath.isEmpty())
+        return;
+
+    // A short note across the top of the played cycle, not a dialog: the sound still plays.
+    const auto area = OscPanelLayout::missingWaveNote (thumbnail.getBounds());
+    g.setColour (TavikColours::softApricot.withAlpha (0.9f));
+    g.fillRoundedRectangle (area.toFloat(), 3.0f);
+    g.setColour (TavikColours::deepRed);
+    g.setFont (juce::Font ((float) juce::jlimit (9, 12, area.getHeight() - 2)));
+    g.drawFittedText ("Missing: " + missingWavePath.fromLastOccurrenceOf ("/", false, false), area.reduced (3, 0),
+                      juce::Justification::centred, 1, 0.8f);
 }
 
 void OscComponent::refreshModulation()

@@ -42,8 +42,10 @@ public:
 
 private:
     void timerCallback() override  { refresh(); }
+    void paintOverChildren (juce::Graphics&) override;
     void refreshModulation();
     void refreshThumbnail();
+    void refreshMissingWave();
     void attach (LabeledSlider&, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>&,
                  const juce::String& parameterId, const juce::String& tooltip);
 
@@ -55,6 +57,8 @@ private:
     juce::AudioParameterChoice* waveParameter = nullptr;
     juce::RangedAudioParameter* fineParameter = nullptr;
     juce::RangedAudioParameter* panParameter = nullptr;
+
+    juce::String missingWavePath;   // a wave the restored sound names that the folder lacks
 
     juce::ComboBox waveChooser;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> waveChooserAttachment;

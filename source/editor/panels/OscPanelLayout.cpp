@@ -86,4 +86,10 @@ Bounds compute (int width, int height)
     b.spread = { (int) ((float) voicesX + third), unisonY, knobWidth, unisonHeight };
     return b;
 }
+
+juce::Rectangle<int> missingWaveNote (juce::Rectangle<int> thumbnail)
+{
+    const auto height = juce::jmin (thumbnail.getHeight(), juce::jmax (12, thumbnail.getHeight() / 4));
+    return thumbnail.withHeight (height).reduced (juce::jmin (2, thumbnail.getWidth() / 4), 0);
+}
 } // namespace OscPanelLayout

@@ -21,4 +21,8 @@ struct Bounds
 };
 
 Bounds compute (int width, int height);
+
+/** Where the note saying a wave is missing goes: a strip across the top of the wave's picture, at
+    least 12 px high where the picture allows. */
+juce::Rectangle<int> missingWaveNote (juce::Rectangle<int> thumbnail);
 } // namespace OscPanelLayout
