@@ -435,8 +435,3 @@ bool OstrelSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layou
 }
 
 void OstrelSynthAudioProcessor::parameterChanged (const juce::String&, float) {}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new OstrelSynthAudioProcessor();
-}
