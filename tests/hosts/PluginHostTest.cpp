@@ -507,6 +507,12 @@ TEST_P (PluginInHost, RoutesAndTheDrawnWaveTravelWithTheHostsState)
     ASSERT_NE (type, nullptr);
     type->setAttribute ("value", processorParameterHighest ("OSC1TYPE"));
 
+    // A state names each oscillator's wave, and the name wins over the index: name "Custom" too.
+    if (auto* waves = xml->getChildByName ("WAVES"))
+        for (auto* wave : waves->getChildWithTagNameIterator ("WAVE"))
+            if (wave->getStringAttribute ("osc") == "1")
+                wave->setAttribute ("path", "Custom");
+
     juce::StringArray samples;
     for (int i = 0; i < 1024; ++i)
         samples.add (juce::String (1.0 - std::abs (i - 512) / 256.0));

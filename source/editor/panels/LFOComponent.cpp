@@ -5,9 +5,9 @@
 #include "editor/panels/LFOPanelGeometry.h"
 #include "style/TavikColours.h"
 
-LFOComponent::LFOComponent (juce::AudioProcessorValueTreeState& tree, OstrelSynthAudioProcessor& p, double rate,
+LFOComponent::LFOComponent (juce::AudioProcessorValueTreeState& tree, OstrelSynthAudioProcessor&, double,
                             LFOComponentParams parameterIds, float hueOffset)
-    : params (std::move (parameterIds)), sampleRate (rate), hue (hueOffset), processor (p)
+    : params (std::move (parameterIds)), hue (hueOffset)
 {
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);

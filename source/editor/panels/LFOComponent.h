@@ -47,11 +47,9 @@ private:
     int waveIndex = 0;
     LFOComponentParams params;
     CustomLookAndFeel lookAndFeel;
-    double sampleRate;
     juce::Rectangle<int> captionArea, drawingArea;
     bool titled = true;   // a low panel gives the frame's title band to the knobs
     float hue;
-    OstrelSynthAudioProcessor& processor;
     juce::RangedAudioParameter* depthParameter = nullptr;
     juce::RangedAudioParameter* polarityParameter = nullptr;
 
