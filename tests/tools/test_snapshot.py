@@ -163,6 +163,19 @@ class EditorTest(unittest.TestCase):
             self.assertEqual((root["x"], root["y"], root["width"], root["height"]), (0, 0, 800, 600))
 
 
+class PresetTest(unittest.TestCase):
+    def test_editor_with_a_factory_preset_shows_its_name_and_sound(self):
+        with tempfile.TemporaryDirectory() as d:
+            png, tree = os.path.join(d, "editor.png"), os.path.join(d, "editor.json")
+            result = run("--component", "editor", "--waves", WAVES, "--preset", "pad/warm pad", "-o", png, "--tree", tree)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(tree) as f:
+                parts = json.load(f)
+            texts = [c["text"] for c in parts if c["id"] == "waveChooser" and c["visible"]]
+            self.assertIn("Soft_Saw", texts)   # oscillator 1 of "Warm Pad", not the first wave
+            self.assertTrue(any(c["id"] == "presetName" and c["visible"] and c["width"] > 0 for c in parts))
+
+
 class PanelsTest(unittest.TestCase):
     """The LFO and filter panels on their own, at their size in the default window and in the
     smallest one, and in the editor."""
@@ -258,6 +271,7 @@ class ErrorTest(unittest.TestCase):
                 "missing state": ["--component", "editor", "--waves", WAVES, "--state", os.path.join(d, "none.state"),
                                   "-o", png, "--tree", tree],
                 "not a state": ["--component", "editor", "--waves", WAVES, "--state", not_a_state, "-o", png, "--tree", tree],
+                "no such preset": ["--component", "editor", "--waves", WAVES, "--preset", "No Such Preset", "-o", png, "--tree", tree],
                 "no such folder": ["--component", "gallery", "-o", os.path.join(d, "missing", "out.png")],
                 "tree folder missing": ["--component", "gallery", "-o", png, "--tree", os.path.join(d, "missing", "out.json")],
                 "tree is the image": ["-o", png, "--tree", png],
