@@ -274,9 +274,11 @@ void OstrelSynthAudioProcessor::restoreOrigin (const juce::XmlElement& root)
         origin.factory = element->getStringAttribute ("kind") != "user";
         origin.identity = element->getStringAttribute ("identity").substring (0, 4096);
         modified = element->getBoolAttribute ("modified");
-        program = element->getIntAttribute ("program", -1);
+        // Checked as text first: a number too long for an int would overflow when read.
+        const auto text = element->getStringAttribute ("program");
+        program = text.isNotEmpty() && text.length() <= 6 && text.containsOnly ("0123456789") ? text.getIntValue() : -1;
 
-        if (program < -1 || program >= getNumPrograms())
+        if (program >= getNumPrograms())
             program = -1;
     }
 

@@ -76,9 +76,14 @@ SavedWaves SavedWaves::readFrom (const juce::XmlElement& root)
     {
         const auto osc = entry->getStringAttribute ("osc");
         const auto path = entry->getStringAttribute ("path");
+
+        // Checked as text first: a number too long for an int would overflow when read.
+        if (osc.isEmpty() || osc.length() > 2 || ! osc.containsOnly ("0123456789"))
+            continue;
+
         const auto k = osc.getIntValue() - 1;
 
-        if (osc.containsOnly ("0123456789") && k >= 0 && k < CONST::numOscillators && isPlausiblePath (path))
+        if (k >= 0 && k < CONST::numOscillators && isPlausiblePath (path))
             waves.paths[(size_t) k] = path;
     }
 
