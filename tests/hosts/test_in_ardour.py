@@ -22,7 +22,7 @@ from host_checks import (Report, energy_db, held_part, pitch_of_loudest_stretch,
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ARDOUR_LIBS = "/usr/lib/ardour7"
-PRESET = "Warm Pad"
+PRESET = "Round Bass"   # no unison: its pairs start at random phases, which would move the level from take to take
 report = Report()
 check = report.check
 

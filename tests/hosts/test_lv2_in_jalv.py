@@ -20,7 +20,7 @@ from host_checks import (Report, energy_db, first_whole_note, held_part, pitch_o
                          spectral_centroid)
 
 URI = os.environ["OSTREL_LV2_URI"]
-PRESET = "Warm Pad"
+PRESET = "Round Bass"   # no unison: its pairs start at random phases, which would move the level from take to take
 RATE = 48000
 report = Report()
 check = report.check
@@ -132,9 +132,9 @@ def jalv_plays_a_note(env, preset=None):
             return audio.sum(axis=1)
 
         # The first whole note of the take against ostrel-render's. Ardour's takes of the same preset
-        # match ostrel-render within 0.5 dB and 1 % of brightness; jalv's do not (its take of a
-        # preset is brighter than ostrel-render's, for a reason not yet found), so here the preset
-        # must have moved the sound from the plug-in's default most of the way to the renderer's.
+        # match ostrel-render within 1.5 dB and 10 % of brightness; jalv's match in level but are
+        # brighter (620 Hz against 448 Hz for "Round Bass", for a reason not yet found), so here the
+        # preset must have moved the brightness from the plug-in's default most of the way there.
         take = first_whole_note(audio.sum(axis=1), rate, 0.7)
         if not check(len(take) == int(rate * 0.7), "the take holds a whole note after silence"):
             return None
@@ -145,7 +145,7 @@ def jalv_plays_a_note(env, preset=None):
         take_c, ref_c = spectral_centroid(take, rate), spectral_centroid(reference, RATE)
         print(f"jalv {preset!r}: energy {take_db:.2f} dB, ostrel-render {ref_db:.2f} dB; "
               f"centroid {take_c:.0f} Hz, ostrel-render {ref_c:.0f} Hz")
-        check(abs(take_db - ref_db) < 3.0, f"jalv {preset!r}: energy within 3 dB of ostrel-render's")
+        check(abs(take_db - ref_db) < 1.5, f"jalv {preset!r}: energy within 1.5 dB of ostrel-render's")
         return take
     finally:
         for p in reversed(processes):
