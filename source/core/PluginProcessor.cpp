@@ -302,7 +302,15 @@ std::unique_ptr<juce::XmlElement> OstrelSynthAudioProcessor::createSoundXml()
     extras.cycle = drawnWave.getCycle();
     extras.drawing = drawnWave.getDrawing();
     extras.appendTo (*xml);
-    SavedWaves::of (getWaveIndices(), *waveLibrary).appendTo (*xml);
+    // A wave the sound named that this folder lacks keeps its name, so that saving here and
+    // opening on a machine that has the wave plays it again.
+    auto waves = SavedWaves::of (getWaveIndices(), *waveLibrary);
+
+    for (int k = 0; k < CONST::numOscillators; ++k)
+        if (const auto missing = getMissingWave (k); missing.path.isNotEmpty())
+            waves.paths[(size_t) k] = missing.path;
+
+    waves.appendTo (*xml);
     return xml;
 }
 
@@ -364,8 +372,10 @@ bool OstrelSynthAudioProcessor::restoreSound (const juce::XmlElement& root, Soun
         if (found == saved.end())
             continue;
 
+        // Held as the parameter holds it, within the list, so that what is saved next reads back
+        // to the same choice.
         const auto choice = waves.resolve (k, juce::roundToInt (found->second), *waveLibrary);
-        found->second = choice.index;
+        found->second = juce::jlimit (0, waveLibrary->getCustomIndex(), choice.index);
 
         if (choice.missing)
             missing[(size_t) k].path = waves.paths[(size_t) k];

@@ -107,6 +107,19 @@ TEST (SavedWavesTest, MissingWaveKeepsItsIndexAndIsReportedUntilChanged)
     EXPECT_EQ (target.getMissingWave (0).path, "Basic/Square.wav");
     EXPECT_TRUE (target.getMissingWave (1).path.isEmpty());
 
+    // Saved here, the sound still names the wave it lacks, and reads back to the same bytes.
+    juce::MemoryBlock again, third;
+    target.getStateInformation (again);
+    EXPECT_TRUE (juce::String::fromUTF8 ((const char*) again.getData() + 8, (int) again.getSize() - 9).contains ("Basic/Square.wav"));
+    ASSERT_TRUE (target.restoreState (again.getData(), (int) again.getSize()));
+    target.getStateInformation (third);
+    EXPECT_EQ (third, again);
+
+    // Back on a machine that has it, it plays.
+    OstrelSynthAudioProcessor home (here.getFolder());
+    ASSERT_TRUE (home.restoreState (again.getData(), (int) again.getSize()));
+    EXPECT_EQ (playedPath (home, 1), "Basic/Square.wav");
+
     // Choosing another wave clears the report.
     setType (target, 1, 0);
     EXPECT_TRUE (target.getMissingWave (0).path.isEmpty());
