@@ -205,13 +205,18 @@ bool OstrelSynthAudioProcessor::loadPreset (const juce::XmlElement& sound, const
     if (! restoreSound (sound, SoundScope::soundOnly))
         return false;
 
-    auto print = printSound();
+    setPresetOrigin (origin, false, program);
+    return true;
+}
+
+void OstrelSynthAudioProcessor::setPresetOrigin (const PresetOrigin& origin, bool savedModified, int program)
+{
+    auto print = printSound();   // the sound as it is now, which later changes are told from
     const std::lock_guard<std::mutex> lock (presetLock);
     presetOrigin = origin;
     presetPrint = std::move (print);
-    presetSavedModified = false;
+    presetSavedModified = savedModified;
     currentProgram = program;
-    return true;
 }
 
 OstrelSynthAudioProcessor::PresetOrigin OstrelSynthAudioProcessor::getPresetOrigin() const
@@ -222,6 +227,9 @@ OstrelSynthAudioProcessor::PresetOrigin OstrelSynthAudioProcessor::getPresetOrig
 
 bool OstrelSynthAudioProcessor::isPresetModified()
 {
+    if (getPresetOrigin().name.isEmpty())
+        return false;   // nothing to compare with: no need to copy the sound
+
     const auto now = printSound();
     const std::lock_guard<std::mutex> lock (presetLock);
     return presetOrigin.name.isNotEmpty() && (presetSavedModified || ! (now == presetPrint));
@@ -242,12 +250,8 @@ OstrelSynthAudioProcessor::SoundPrint OstrelSynthAudioProcessor::printSound()
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->getParameterID() != CONST::MPEON_ID)
             print.values.push_back (ranged->getValue());
 
-    StateExtras extras;
-    extras.routes = modulationRoutes.getRowsWithAmounts();
-    extras.cycle = drawnWave.getCycle();
-    extras.drawing = drawnWave.getDrawing();
     print.extras = std::make_unique<juce::XmlElement> (CONST::STATE_TYPE);
-    extras.appendTo (*print.extras);
+    currentExtras().appendTo (*print.extras);
     return print;
 }
 
@@ -282,12 +286,16 @@ void OstrelSynthAudioProcessor::restoreOrigin (const juce::XmlElement& root)
             program = -1;
     }
 
-    auto print = printSound();
-    const std::lock_guard<std::mutex> lock (presetLock);
-    presetOrigin = origin;
-    presetPrint = std::move (print);
-    presetSavedModified = modified;
-    currentProgram = program;
+    setPresetOrigin (origin, modified, program);
+}
+
+StateExtras OstrelSynthAudioProcessor::currentExtras()
+{
+    StateExtras extras;
+    extras.routes = modulationRoutes.getRowsWithAmounts();
+    extras.cycle = drawnWave.getCycle();
+    extras.drawing = drawnWave.getDrawing();
+    return extras;
 }
 
 std::unique_ptr<juce::XmlElement> OstrelSynthAudioProcessor::createSoundXml()
@@ -297,11 +305,7 @@ std::unique_ptr<juce::XmlElement> OstrelSynthAudioProcessor::createSoundXml()
     if (xml == nullptr)
         return nullptr;
 
-    StateExtras extras;
-    extras.routes = modulationRoutes.getRowsWithAmounts();
-    extras.cycle = drawnWave.getCycle();
-    extras.drawing = drawnWave.getDrawing();
-    extras.appendTo (*xml);
+    currentExtras().appendTo (*xml);
     // A wave the sound named that this folder lacks keeps its name, so that saving here and
     // opening on a machine that has the wave plays it again.
     auto waves = SavedWaves::of (getWaveIndices(), *waveLibrary);

@@ -5,6 +5,7 @@
 #include "core/BlockSnapshot.h"
 #include "core/Constants.h"
 #include "core/DrawnWave.h"
+#include "core/StateExtras.h"
 #include "core/ModulationRoutes.h"
 #include "engine/Synth.h"
 #include "engine/SynthVoice.h"
@@ -148,7 +149,9 @@ private:
     };
 
     SoundPrint printSound();
+    StateExtras currentExtras();
     void restoreOrigin (const juce::XmlElement& root);
+    void setPresetOrigin (const PresetOrigin&, bool savedModified, int program);
 
     mutable std::mutex presetLock;
     PresetOrigin presetOrigin;
