@@ -9,11 +9,11 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
-  libhwy-dev libpugixml-dev
+  libhwy-dev libpugixml-dev libebur128-dev
   g++-aarch64-linux-gnu qemu-user-static
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev llvm-14
-  xvfb xauth xdotool x11-utils x11-apps python3 python3-mido python3-numpy time
+  xvfb xauth xdotool x11-utils x11-apps python3 python3-mido python3-numpy python3-pil time
   lilv-utils jalv jackd2 jack-capture ardour
 )
 

@@ -1,97 +1,123 @@
 #!/usr/bin/python3
-"""Writes the factory presets (resources/presets/*.ostrelpreset) from the readable descriptions below.
+"""Writes the factory presets (resources/presets/*.ostrelpreset) from the readable descriptions in
+tools/bank/factory_bank.py, each levelled to the bank's loudness.
 
-Each preset is described by what it changes from a fresh instance: parameter settings (real values,
-as `ostrel-render --list-parameters` prints them; wave types by their display name), modulation
-routes and, for its words, a name, category, description and tags. The product's own renderer
-writes the files (`--save-preset`), so they hold every parameter and name their waves exactly as a
-preset saved by a musician does.
+The product's own renderer writes the files (`--save-preset`), so they hold every parameter and name
+their waves exactly as a preset saved by a musician does. Levelling: every preset's sounding
+oscillators are trimmed by one amount of decibels until the test phrase reaches TARGET_LUFS, or less
+where eight notes at velocity 127 would otherwise pass PEAK_CEILING (libebur128 measures both).
 
-Usage: make_factory_presets.py OSTREL_RENDER WAVE_FOLDER [OUTPUT_FOLDER]
+Usage: make_factory_presets.py OSTREL_RENDER WAVE_FOLDER [OUTPUT_FOLDER] [--only NAME ...]
 The program order of the bank is resources/presets/order.txt: a new preset is appended to it, never
 inserted, because hosts save program numbers.
 """
+import concurrent.futures
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 
-AUTHOR = "OstrelSynth Factory"
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "bank"))
+import factory_bank  # noqa: E402
+import measure  # noqa: E402
+import phrases  # noqa: E402
 
-PRESETS = [
-    dict(name="Init", category="Init", tags="init, basic",
-         description="A plain saw through no filter: a starting point. Pressure sets the level.",
-         settings={"OSC1TYPE": "Saw", "OSC1GAIN": 4.5, "FILTER1BYPASS": 0}),
-    dict(name="Warm Pad", category="Pad", tags="warm, slow, wide",
-         description="Two detuned soft saws under a slow filter; pressure opens the filter, slide brightens the second oscillator.",
-         settings={"OSC1TYPE": "Soft Saw", "OSC1UNISONVOICES": 4, "OSC1UNISONDETUNE": 0.25, "OSC1UNISONSPREAD": 0.8,
-                   "OSC1GAIN": 5, "OSC2BYPASS": 1, "OSC2TYPE": "Triangle", "OSC2SEMI": 12, "OSC2GAIN": -1,
-                   "FILTER1BYPASS": 1, "FILTER1CUTOFF": 900, "FILTER1RESONANCE": 0.25,
-                   "ENV1ATTACK": 0.8, "ENV1DECAY": 0.6, "ENV1SUSTAIN": 0.8, "ENV1RELEASE": 1.6,
-                   "LFO1FREQ": 0.25, "LFO1DEPTH": 0.5},
-         mods=[("MPE Pressure", "FILTER1CUTOFF", 0.35), ("MPE Timbre", "OSC2GAIN", 0.3), ("LFO1", "OSC1PAN", 0.2)]),
-    dict(name="Round Bass", category="Bass", tags="bass, round, mono-ish",
-         description="A sine and a square an octave down through a closing filter; pressure adds drive-like brightness.",
-         settings={"OSC1TYPE": "Sine", "OSC1GAIN": 4.5, "OSC2BYPASS": 1, "OSC2TYPE": "Square", "OSC2SEMI": -12, "OSC2GAIN": -1,
-                   "FILTER1BYPASS": 1, "FILTER1CUTOFF": 400, "FILTER1RESONANCE": 0.3, "FILTER1DRIVE": 2,
-                   "ENV1ATTACK": 0.003, "ENV1DECAY": 0.3, "ENV1SUSTAIN": 0.7, "ENV1RELEASE": 0.12,
-                   "ENV2ATTACK": 0.001, "ENV2DECAY": 0.25, "ENV2SUSTAIN": 0.1, "ENV2RELEASE": 0.1},
-         mods=[("Mod Envelope 1", "FILTER1CUTOFF", 0.3), ("MPE Pressure", "FILTER1CUTOFF", 0.2)]),
-    dict(name="Glass Pluck", category="Pluck", tags="pluck, bright, short",
-         description="A bright FM tone that decays fast; slide lengthens the filter's opening.",
-         settings={"OSC1TYPE": "FM Ratio3 Index2", "OSC1GAIN": 6.5, "FILTER1BYPASS": 1, "FILTER1CUTOFF": 1200,
-                   "FILTER1RESONANCE": 0.35, "ENV1ATTACK": 0.001, "ENV1DECAY": 0.45, "ENV1SUSTAIN": 0.0, "ENV1RELEASE": 0.35,
-                   "ENV2ATTACK": 0.001, "ENV2DECAY": 0.3, "ENV2SUSTAIN": 0.0, "ENV2RELEASE": 0.2},
-         mods=[("Mod Envelope 1", "FILTER1CUTOFF", 0.4), ("MPE Timbre", "FILTER1CUTOFF", 0.25)]),
-    dict(name="Pressure Lead", category="Expressive", tags="lead, mpe, pressure, vibrato",
-         description="A pulse lead whose pressure opens the filter and whose slide adds vibrato depth.",
-         settings={"OSC1TYPE": "Pulse 25", "OSC1UNISONVOICES": 2, "OSC1UNISONDETUNE": 0.1, "OSC1GAIN": 6,
-                   "FILTER1BYPASS": 1, "FILTER1CUTOFF": 700, "FILTER1RESONANCE": 0.4,
-                   "ENV1ATTACK": 0.01, "ENV1DECAY": 0.2, "ENV1SUSTAIN": 0.9, "ENV1RELEASE": 0.25,
-                   "LFO1FREQ": 5.5, "LFO1DEPTH": 0, "LFO1POLARITY": 1},
-         mods=[("MPE Pressure", "FILTER1CUTOFF", 0.45), ("MPE Timbre", "LFO1DEPTH", 0.6), ("LFO1", "OSC1DETUNE", 0.08)]),
-]
+TARGET_LUFS = -16.0
+PEAK_CEILING = -1.25    # a quarter of a decibel under the bank's limit
+GAIN_RANGE = (-42.0, 12.0)
+RATE = 48000
 
 
-def empty_midi(path):
-    # A format 0 file with one track holding only its end: the renderer plays nothing.
-    track = bytes([0x00, 0xFF, 0x2F, 0x00])
+def write_cycle(path, samples):
+    data = struct.pack(f"<{len(samples)}f", *samples)
+    fmt = struct.pack("<HHIIHH", 3, 1, 48000, 48000 * 4, 4, 32)
     with open(path, "wb") as f:
-        f.write(b"MThd" + (6).to_bytes(4, "big") + (0).to_bytes(2, "big") + (1).to_bytes(2, "big") + (480).to_bytes(2, "big"))
-        f.write(b"MTrk" + len(track).to_bytes(4, "big") + track)
+        f.write(b"RIFF" + struct.pack("<I", 4 + 8 + len(fmt) + 8 + len(data)) + b"WAVE")
+        f.write(b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data)
+
+
+def trimmed(settings, trim):
+    out = dict(settings)
+    for n in range(1, 5):
+        key = f"OSC{n}GAIN"
+        if out.get(f"OSC{n}BYPASS", 1 if n == 1 else 0) and (key in out or n == 1):
+            out[key] = round(min(GAIN_RANGE[1], max(GAIN_RANGE[0], out.get(key, 0.0) + trim)), 2)
+    return out
+
+
+def save(render, waves, preset, trim, path, tmp, cycle):
+    args = [render, os.path.join(tmp, "empty.mid"), "-o", os.path.join(tmp, f"{preset['name']}.out.wav"), "--waves", waves,
+            "--quiet", "--tail", "0", "--save-preset", path, "--preset-name", preset["name"],
+            "--preset-category", preset["category"], "--preset-author", factory_bank.AUTHOR,
+            "--preset-description", preset["description"], "--preset-tags", preset["tags"]]
+    if preset.get("custom"):
+        args += ["--custom", cycle]
+    for key, value in trimmed(preset["settings"], trim).items():
+        args += ["--set", f"{key}={value}"]
+    for source, target, amount in preset.get("mods", []):
+        args += ["--mod", f"{source}:{target}={amount}"]
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+
+
+def level_of(render, waves, path, tmp, name):
+    def take(midi, tail):
+        out = os.path.join(tmp, f"{name}.take.wav")
+        subprocess.run([render, midi, "-o", out, "--waves", waves, "--preset", path, "--rate", str(RATE), "--bits", "32f",
+                        "--tail", str(tail), "--quiet"], check=True, stdout=subprocess.DEVNULL)
+        return measure.read_wav(out)[0]
+    loudness, _ = measure.loudness_and_peak(take(os.path.join(tmp, "phrase.mid"), 1.5), RATE)
+    _, peak = measure.loudness_and_peak(take(os.path.join(tmp, "loudest.mid"), 1.0), RATE)
+    return loudness, peak
+
+
+def make(render, waves, preset, out, tmp, cycle):
+    path = os.path.join(out, preset["name"] + ".ostrelpreset")
+    trim = 0.0
+    for _ in range(8):
+        save(render, waves, preset, trim, path, tmp, cycle)
+        loudness, peak = level_of(render, waves, path, tmp, preset["name"])
+        step = min(TARGET_LUFS - loudness, PEAK_CEILING - peak)
+        # Done when close, or when louder is wanted but every oscillator is already at its top.
+        if abs(step) < 0.15 or (step > 0 and trimmed(preset["settings"], trim + step) == trimmed(preset["settings"], trim)):
+            break
+        trim += step
+    return preset["name"], trim, loudness, peak
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    args = sys.argv[1:]
+    only = []
+    if "--only" in args:
+        only = args[args.index("--only") + 1:]
+        args = args[:args.index("--only")]
+    if len(args) not in (2, 3):
         print(__doc__, file=sys.stderr)
         return 2
-    render, waves = sys.argv[1], sys.argv[2]
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[3] if len(sys.argv) == 4 else os.path.join(here, "..", "resources", "presets")
+    render, waves = args[0], args[1]
+    out = args[2] if len(args) == 3 else os.path.join(HERE, "..", "resources", "presets")
     os.makedirs(out, exist_ok=True)
     order_file = os.path.join(out, "order.txt")
     order = open(order_file).read().splitlines() if os.path.exists(order_file) else [
         "# The factory bank in program order. Hosts number programs by this list, and saved sessions refer",
         "# to those numbers: add new presets at the end, never reorder or remove."]
 
+    presets = [p for p in factory_bank.PRESETS if not only or p["name"] in only]
     with tempfile.TemporaryDirectory() as tmp:
-        midi = os.path.join(tmp, "empty.mid")
-        empty_midi(midi)
-        for preset in PRESETS:
-            file_name = preset["name"] + ".ostrelpreset"
-            args = [render, midi, "-o", os.path.join(tmp, "out.wav"), "--waves", waves, "--quiet", "--tail", "0",
-                    "--save-preset", os.path.join(out, file_name), "--preset-name", preset["name"],
-                    "--preset-category", preset["category"], "--preset-author", AUTHOR,
-                    "--preset-description", preset["description"], "--preset-tags", preset["tags"]]
-            for key, value in preset.get("settings", {}).items():
-                args += ["--set", f"{key}={value}"]
-            for source, target, amount in preset.get("mods", []):
-                if amount:
-                    args += ["--mod", f"{source}:{target}={amount}"]
-            subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
-            if file_name not in order:
-                order.append(file_name)
+        phrases.write_midi(os.path.join(tmp, "empty.mid"), [])
+        phrases.write_midi(os.path.join(tmp, "phrase.mid"), phrases.plain_phrase())
+        phrases.write_midi(os.path.join(tmp, "loudest.mid"), phrases.loudest_chord())
+        cycle = os.path.join(tmp, "drawn.wav")
+        write_cycle(cycle, factory_bank.drawn_cycle())
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+            for name, trim, loudness, peak in pool.map(lambda p: make(render, waves, p, out, tmp, cycle), presets):
+                print(f"{name:24} trim {trim:+6.1f} dB  {loudness:6.1f} LUFS  {peak:5.1f} dBTP  crest {peak - loudness:4.1f} dB")
 
+    for preset in factory_bank.PRESETS:
+        file_name = preset["name"] + ".ostrelpreset"
+        if file_name not in order:
+            order.append(file_name)
     with open(order_file, "w") as f:
         f.write("\n".join(order) + "\n")
     return 0

@@ -136,12 +136,18 @@ TEST_F (ProcessorPresetTest, PresetLoadedWhilePlayingSoundsAsLoadedBefore)
         first.send (noteOn (1, 69, 64));
         const auto expected = first.render (24000);
 
-        // Unison pairs start at random phases, so a unison sound's level differs from take to take.
+        // The takes can be compared only where oscillator phases do not shape the sound: unison
+        // pairs start at random phases, and oscillators keep running between notes, so two
+        // oscillators meet at another phase in each take. One oscillator without unison it is.
+        int sounding = 0;
         bool unison = false;
         for (int n = 1; n <= 4; ++n)
-            unison = unison || (before.apvts.getParameter ("OSC" + juce::String (n) + "BYPASS")->getValue() >= 0.5f
-                                && before.apvts.getParameter ("OSC" + juce::String (n) + "UNISONVOICES")->getValue() > 0.0f);
-        if (unison)
+        {
+            const bool on = before.apvts.getParameter ("OSC" + juce::String (n) + "BYPASS")->getValue() >= 0.5f;
+            sounding += on ? 1 : 0;
+            unison = unison || (on && before.apvts.getParameter ("OSC" + juce::String (n) + "UNISONVOICES")->getValue() > 0.0f);
+        }
+        if (unison || sounding != 1)
             continue;
 
         ++compared;
@@ -157,7 +163,8 @@ TEST_F (ProcessorPresetTest, PresetLoadedWhilePlayingSoundsAsLoadedBefore)
         const auto got = second.render (24000);
 
         // Oscillator phases differ between the two voices, so the takes are compared by their
-        // energy and brightness (the energy of the first difference against the signal's).
+        // energy and brightness (the energy of the first difference against the signal's), from
+        // the note's first sample: a voice must not glide into it from the sound before.
         const auto measure = [] (const juce::AudioBuffer<float>& b)
         {
             double energy = 0.0, slope = 0.0;
