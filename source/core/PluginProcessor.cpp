@@ -404,6 +404,10 @@ bool OstrelSynthAudioProcessor::restoreSound (const juce::XmlElement& root, Soun
 
     modulationRoutes.replaceAll (extras.routes);
 
+    // Voices without a note take the new sound as it stands, rather than gliding from the old one
+    // into their next note.
+    synth.settleIdleVoices();
+
     if (drawnWave.getCycle() != extras.cycle)
         drawnWave.handOver (extras.cycle);
 

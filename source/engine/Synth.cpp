@@ -141,6 +141,17 @@ void Synth::turnOffAllVoices (bool allowTailOff)
     noteTracker.releaseAllNotes();
 }
 
+void Synth::readParameters() noexcept
+{
+    readSettings();
+    modulation.readAmounts();
+
+    if (settleRequested.exchange (false, std::memory_order_acq_rel))
+        for (auto* voice : voices)
+            if (auto* synthVoice = dynamic_cast<SynthVoice*> (voice); synthVoice != nullptr && ! synthVoice->isActive())
+                synthVoice->settleTargets();
+}
+
 void Synth::readSettings() noexcept
 {
     modulation.readBases();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/Constants.h"
@@ -95,7 +97,13 @@ public:
 
     /** Takes the parameters and amounts as they stand now (audio thread, at the start of a host
         block, so that notes starting at its first sample see them too). */
-    void readParameters() noexcept                           { readSettings(); modulation.readAmounts(); }
+    void readParameters() noexcept;
+
+    /** Asks that voices without a note take the parameters as they stand when the next block
+        starts, instead of gliding from where their last note left them: after a whole new sound
+        (a preset, a program, a state), the next note sounds as it does when that sound was there
+        before playing started. Any thread; the voices settle on the audio thread. */
+    void settleIdleVoices() noexcept                         { settleRequested.store (true, std::memory_order_release); }
 
     const WaveLibrary& getWaveLibrary() const noexcept        { return *waveLibrary; }
 
@@ -116,6 +124,7 @@ private:
     MpeNoteTracker noteTracker;
     UnitSettings unitSettings;            // audio thread
     CustomWaveCache customWaveCache;
+    std::atomic<bool> settleRequested { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Synth)
 };

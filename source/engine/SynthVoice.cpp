@@ -75,12 +75,9 @@ SynthVoice::SynthVoice (Synth& owner)
 
 SynthVoice::~SynthVoice() = default;
 
-void SynthVoice::prepareToPlay (double sampleRate, int samplesPerBlock, int)
+void SynthVoice::settleTargets() noexcept
 {
-    // Start from where each control stands, so a voice's first note does not sweep every parameter
-    // up from the bottom of its range.
     const auto& modTargets = synth.getModulation().getTargets();
-    smoothers.reset (sampleRate, modulationRampSeconds);
 
     for (size_t i = 0; i < smoothers.size(); ++i)
     {
@@ -88,9 +85,17 @@ void SynthVoice::prepareToPlay (double sampleRate, int samplesPerBlock, int)
         smoothedTargets[i] = smoothers.getCurrentValue (i);
     }
 
-    targetRanges.reset();
     targetRanges.toLegalValues (smoothedTargets.data(), realTargets.data());
     targetsMoving = true;
+}
+
+void SynthVoice::prepareToPlay (double sampleRate, int samplesPerBlock, int)
+{
+    // Start from where each control stands, so a voice's first note does not sweep every parameter
+    // up from the bottom of its range.
+    smoothers.reset (sampleRate, modulationRampSeconds);
+    targetRanges.reset();
+    settleTargets();
 
     for (auto& envelope : envelopes)
         envelope.setSampleRate (sampleRate);

@@ -46,6 +46,10 @@ public:
 
     void prepareToPlay (double sampleRate, int samplesPerBlock, int numOutputChannels);
 
+    /** Puts every modulation target where its control stands, with no glide, as a prepared voice
+        starts (audio thread, for a voice without a note). */
+    void settleTargets() noexcept;
+
     /** The two halves of one sub-block, for the synthesiser to filter many voices at once between
         them (renderNextBlock runs the same steps with this voice's filter alone).
         renderSubBlockSources: modulation update, oscillator slots and level, into the voice buffer.
