@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int chipHeight = 20, rowGap = 6, buttonHeight = 24, statusHeight = 18, titleSpace = 14, side = 10;
+constexpr int chipHeight = 20, rowGap = 6, buttonHeight = 24, statusHeight = 18, titleSpace = 14, side = 14;
 } // namespace
 
 PresetBrowser::PresetBrowser (OstrelSynthAudioProcessor& p)
@@ -125,14 +125,16 @@ void PresetBrowser::opened()
         listening = true;
     }
 
-    searchField.setText (catalogue.model.getSearch(), false);
-    refreshList();
-    selectRowQuietly (rowOfCurrent());
-
+    // The first time, the user folder is read now (the window started reading it in the
+    // background when it opened: this waits for nothing else); later, what the last scan found is
+    // shown at once and a fresh scan follows.
     if (! catalogue.hasScanned())
-        catalogue.rescanNow();   // the first time: the user folder has not been read yet
+        catalogue.rescanNow();
     else
         catalogue.rescanAsync();
+
+    searchField.setText (catalogue.model.getSearch(), false);
+    refreshList();
 
     if (isShowing())
         searchField.grabKeyboardFocus();
@@ -142,7 +144,7 @@ void PresetBrowser::opened()
 PresetBrowser::Layout PresetBrowser::layoutFor (juce::Rectangle<int> area, const std::vector<int>& chipWidths)
 {
     Layout layout;
-    auto inner = area.reduced (side).withTrimmedTop (titleSpace);
+    auto inner = area.reduced (side).withTrimmedTop (titleSpace).withTrimmedBottom (2);
     layout.search = inner.removeFromTop (24);
     inner.removeFromTop (rowGap);
 

@@ -10,7 +10,7 @@ juce::Path StripButton::glyphPath (Glyph g, juce::Rectangle<float> area)
 {
     juce::Path path;
     const auto square = area.withSizeKeepingCentre (juce::jmin (area.getWidth(), area.getHeight()),
-                                                    juce::jmin (area.getWidth(), area.getHeight())).reduced (5.0f);
+                                                    juce::jmin (area.getWidth(), area.getHeight())).reduced (g == Glyph::previous || g == Glyph::next ? 5.0f : 3.5f);
 
     if (g == Glyph::previous || g == Glyph::next)
     {
@@ -53,7 +53,7 @@ void StripButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     }
 
     const auto colour = isEnabled() ? (highlighted ? TavikColours::ivory : TavikColours::alabaster)
-                                    : TavikColours::alabaster.withAlpha (0.35f);
+                                    : TavikColours::alabaster.withAlpha (0.45f);
     g.setColour (colour);
     const auto path = glyphPath (glyph, area);
 
