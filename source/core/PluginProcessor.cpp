@@ -1,4 +1,6 @@
 #include "core/PluginProcessor.h"
+#include "core/EditHistory.h"
+#include "presets/PresetCatalogue.h"
 #include "core/Constants.h"
 #include "core/ParameterText.h"
 #include "core/ParameterValues.h"
@@ -114,9 +116,15 @@ OstrelSynthAudioProcessor::OstrelSynthAudioProcessor (std::shared_ptr<const Wave
     synth.setZoneLayout (layout);
     synth.setPitchbendTrackingMode (juce::MPEInstrument::lastNotePlayedOnChannel);
     synth.setVoiceStealingEnabled (true);
+
+    presetCatalogue = std::make_unique<PresetCatalogue>();
+    editHistory = std::make_unique<EditHistory> (*this);
 }
 
-OstrelSynthAudioProcessor::~OstrelSynthAudioProcessor() = default;
+OstrelSynthAudioProcessor::~OstrelSynthAudioProcessor()
+{
+    editHistory.reset();   // before the parameters it listens to
+}
 
 const juce::String OstrelSynthAudioProcessor::getName() const { return "OstrelSynth"; }
 
@@ -219,6 +227,21 @@ void OstrelSynthAudioProcessor::setPresetOrigin (const PresetOrigin& origin, boo
     currentProgram = program;
 }
 
+OstrelSynthAudioProcessor::PresetMark OstrelSynthAudioProcessor::getPresetMark() const
+{
+    const std::lock_guard<std::mutex> lock (presetLock);
+    return { presetOrigin, presetPrint, presetSavedModified, currentProgram };
+}
+
+void OstrelSynthAudioProcessor::setPresetMark (const PresetMark& mark)
+{
+    const std::lock_guard<std::mutex> lock (presetLock);
+    presetOrigin = mark.origin;
+    presetPrint = mark.print;
+    presetSavedModified = mark.savedModified;
+    currentProgram = mark.program;
+}
+
 OstrelSynthAudioProcessor::PresetOrigin OstrelSynthAudioProcessor::getPresetOrigin() const
 {
     const std::lock_guard<std::mutex> lock (presetLock);
@@ -250,8 +273,9 @@ OstrelSynthAudioProcessor::SoundPrint OstrelSynthAudioProcessor::printSound()
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->getParameterID() != CONST::MPEON_ID)
             print.values.push_back (ranged->getValue());
 
-    print.extras = std::make_unique<juce::XmlElement> (CONST::STATE_TYPE);
-    currentExtras().appendTo (*print.extras);
+    auto extras = std::make_shared<juce::XmlElement> (CONST::STATE_TYPE);
+    currentExtras().appendTo (*extras);
+    print.extras = std::move (extras);
     return print;
 }
 
@@ -296,6 +320,52 @@ StateExtras OstrelSynthAudioProcessor::currentExtras()
     extras.cycle = drawnWave.getCycle();
     extras.drawing = drawnWave.getDrawing();
     return extras;
+}
+
+void OstrelSynthAudioProcessor::setExtras (const StateExtras& extras)
+{
+    modulationRoutes.replaceAll (extras.routes);
+
+    if (drawnWave.getCycle() != extras.cycle)
+        drawnWave.handOver (extras.cycle);
+
+    drawnWave.setDrawing (extras.drawing);
+}
+
+void OstrelSynthAudioProcessor::applyExtras (const StateExtras& extras)
+{
+    setExtras (extras);
+    soundRestored.sendChangeMessage();
+}
+
+bool OstrelSynthAudioProcessor::restoreSoundAsEdit (const juce::XmlElement& root, const std::vector<float>& exactValues)
+{
+    const auto& all = getParameters();
+
+    for (auto* parameter : all)
+        parameter->beginChangeGesture();
+
+    const auto restored = restoreSound (root, SoundScope::wholeState);
+
+    if (restored && exactValues.size() == (size_t) all.size())
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i]->getValue() != exactValues[(size_t) i])
+                all[i]->setValueNotifyingHost (exactValues[(size_t) i]);
+
+    for (auto* parameter : all)
+        parameter->endChangeGesture();
+
+    return restored;
+}
+
+std::vector<float> OstrelSynthAudioProcessor::getParameterValues() const
+{
+    std::vector<float> values;
+
+    for (auto* parameter : getParameters())
+        values.push_back (parameter->getValue());
+
+    return values;
 }
 
 std::unique_ptr<juce::XmlElement> OstrelSynthAudioProcessor::createSoundXml()
@@ -354,6 +424,14 @@ bool OstrelSynthAudioProcessor::restoreState (const void* data, int sizeInBytes)
         return false;
 
     restoreOrigin (*xml);
+
+    // The steps before a restored state undo edits of a sound that is gone.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        editHistory->clear();
+    else
+        juce::MessageManager::callAsync ([history = juce::WeakReference<OstrelSynthAudioProcessor> (this)]
+                                         { if (history != nullptr) history->editHistory->clear(); });
+
     return true;
 }
 
@@ -402,16 +480,11 @@ bool OstrelSynthAudioProcessor::restoreSound (const juce::XmlElement& root, Soun
     apvts.replaceState (juce::ValueTree::fromXml (*tree));
     setParametersExactly (*tree, apvts);
 
-    modulationRoutes.replaceAll (extras.routes);
+setExtras (extras);
 
     // Voices without a note take the new sound as it stands, rather than gliding from the old one
     // into their next note.
     synth.settleIdleVoices();
-
-    if (drawnWave.getCycle() != extras.cycle)
-        drawnWave.handOver (extras.cycle);
-
-    drawnWave.setDrawing (extras.drawing);
 
     {
         const auto indices = getWaveIndices();   // as the parameters hold them, clamped to the list

@@ -12,7 +12,11 @@
 #include "engine/WaveLibrary.h"
 
 #include <array>
+#include <memory>
 #include <mutex>
+
+class EditHistory;
+class PresetCatalogue;
 
 /** The plug-in: owns the parameter tree, the MPE synthesiser and its voices, renders each block by
     handing the output and the MIDI to the synthesiser, and saves and restores the whole sound: the
@@ -105,6 +109,53 @@ public:
 
     PresetOrigin getPresetOrigin() const;
 
+private:
+    /** What the sound is compared with to tell whether it changed since its preset was loaded. */
+    struct SoundPrint
+    {
+        std::vector<float> values;                        // every parameter but MPE Enabled, normalised
+        std::shared_ptr<const juce::XmlElement> extras;   // routes, drawn cycle, drawing
+
+        bool operator== (const SoundPrint&) const;
+    };
+
+public:
+    /** Which preset the sound came from and what it was then: what undoing a preset load puts
+        back along with the sound. */
+    struct PresetMark
+    {
+        PresetOrigin origin;
+        SoundPrint print;
+        bool savedModified = false;
+        int program = -1;
+    };
+
+    PresetMark getPresetMark() const;
+    void setPresetMark (const PresetMark&);
+
+    /** The routes, the drawn cycle and the drawing now, and putting such a set back (the open
+        panels hear of it through soundRestored). */
+    StateExtras currentExtras();
+    void applyExtras (const StateExtras&);
+
+    /** restoreSound as an edit of the user's: every parameter is set inside a begin/end gesture,
+        so that a host records the change, and ends at exactly the normalised value given for it
+        (one per parameter, in getParameters' order), which a value read back from text may not. */
+    bool restoreSoundAsEdit (const juce::XmlElement& root, const std::vector<float>& exactValues);
+
+    /** Every parameter's normalised value, in getParameters' order. */
+    std::vector<float> getParameterValues() const;
+
+    /** The undo and redo history of the edits made in the window. Message thread. */
+    EditHistory& getEditHistory() noexcept  { return *editHistory; }
+
+    /** The presets the window browses and the browser's filter, kept while the window is closed.
+        Message thread. */
+    PresetCatalogue& getPresetCatalogue() noexcept  { return *presetCatalogue; }
+
+    /** Says the sound is now this preset's, unchanged (after saving it as that preset). */
+    void markSavedAs (const PresetOrigin& origin)  { setPresetOrigin (origin, false, -1); }
+
     /** True when the sound differs from the preset as it was loaded (or the session saved it so). */
     bool isPresetModified();
 
@@ -139,17 +190,8 @@ public:
     juce::ChangeBroadcaster soundRestored;
 
 private:
-    /** What the sound is compared with to tell whether it changed since its preset was loaded. */
-    struct SoundPrint
-    {
-        std::vector<float> values;                  // every parameter but MPE Enabled, normalised
-        std::unique_ptr<juce::XmlElement> extras;   // routes, drawn cycle, drawing
-
-        bool operator== (const SoundPrint&) const;
-    };
-
     SoundPrint printSound();
-    StateExtras currentExtras();
+    void setExtras (const StateExtras&);
     void restoreOrigin (const juce::XmlElement& root);
     void setPresetOrigin (const PresetOrigin&, bool savedModified, int program);
 
@@ -162,5 +204,9 @@ private:
     mutable std::mutex missingWavesLock;
     std::array<MissingWave, CONST::numOscillators> missingWaves;
 
+    std::unique_ptr<PresetCatalogue> presetCatalogue;
+    std::unique_ptr<EditHistory> editHistory;   // last: it listens to the parameters
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OstrelSynthAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstrelSynthAudioProcessor)
 };

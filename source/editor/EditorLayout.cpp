@@ -41,6 +41,44 @@ Bounds compute (int width, int height)
     return b;
 }
 
+PresetBar presetBar (const Bounds& b)
+{
+    PresetBar bar;
+    const auto left = b.randomizeButton.getRight();
+    const auto right = juce::jmax (left, b.presetName.getRight() - PresetBar::reservedAtStripEnd);
+    bar.area = { left, b.presetName.getY(), right - left, b.presetName.getHeight() };
+
+    auto rest = bar.area;
+    constexpr int gap = 2;
+    const auto take = [&rest] (bool fromRight, int width)
+    {
+        width = juce::jmin (width, rest.getWidth());
+        return fromRight ? rest.removeFromRight (width) : rest.removeFromLeft (width);
+    };
+
+    rest.removeFromLeft (gap);
+    bar.previousPreset = take (false, PresetBar::buttonWidth);
+    bar.redo = take (true, PresetBar::buttonWidth);
+    bar.undo = take (true, PresetBar::buttonWidth);
+    rest.removeFromRight (gap * 2);
+    bar.nextPreset = take (true, PresetBar::buttonWidth);
+    rest.removeFromLeft (gap);
+    rest.removeFromRight (gap);
+    bar.presetName = rest;
+    return bar;
+}
+
+juce::Rectangle<int> presetBrowser (const Bounds& b)
+{
+    // The left column's panels, from the top of the drawing to the bottom of the LFO panel, with
+    // the column's margins.
+    const auto top = b.presetName.getBottom();
+    // It stops short of the die, which hangs over the column's top right corner.
+    const auto columnRight = juce::jmin (b.tabbedLFO.getRight() + margin, b.diceButton.getX() - 2);
+    const auto columnBottom = b.tabbedLFO.getBottom() + margin;
+    return { margin, top, juce::jmax (0, columnRight - margin), juce::jmax (0, columnBottom - top) };
+}
+
 juce::Point<int> SizeLimits::constrain (int width, int height) const
 {
     return { juce::jlimit (minWidth, maxWidth, width), juce::jlimit (minHeight, maxHeight, height) };

@@ -20,6 +20,23 @@ struct Bounds
     juce::Rectangle<int> presetName;   // beside "Randomize", in the strip above the left column
 };
 
+/** The preset bar in the strip beside "Randomize": the preset's name between the buttons that step
+    to the previous and the next preset, then undo and redo. It takes the strip from x = 80 up to
+    reservedAtStripEnd pixels short of the presetName strip's right end, which stays free for the
+    buttons kept at the strip's end. */
+struct PresetBar
+{
+    static constexpr int reservedAtStripEnd = 48;
+    static constexpr int buttonWidth = 20;
+
+    juce::Rectangle<int> area, previousPreset, presetName, nextPreset, undo, redo;
+};
+
+PresetBar presetBar (const Bounds&);
+
+/** Where the preset browser opens: over the left column, from below the strip to the bottom. */
+juce::Rectangle<int> presetBrowser (const Bounds&);
+
 /** The layout of a window of width x height: two columns, the left one 1 / 2.5 of the width. */
 Bounds compute (int width, int height);
 

@@ -1,4 +1,5 @@
 #include "editor/ModulationMatrixComponent.h"
+#include "core/EditHistory.h"
 
 #include "style/TavikColours.h"
 
@@ -14,7 +15,7 @@ public:
 class ModulationMatrixComponent::DepthSlider : public juce::Slider
 {
 public:
-    explicit DepthSlider (ModulationRoutes& r) : routes (r)
+    DepthSlider (ModulationRoutes& r, EditHistory& h) : routes (r), history (h)
     {
         setSliderStyle (juce::Slider::LinearHorizontal);
         setRange (-100.0, 100.0, 0.0);
@@ -22,7 +23,14 @@ public:
         setTextValueSuffix ("%");
         setNumDecimalPlacesToDisplay (2);
         setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 40);
-        onValueChange = [this] { routes.setAmount (route, (float) (getValue() / 100.0)); };
+        // A drag (or a wheel move) is one step of the history; a typed value is one of its own.
+        onDragStart = [this] { history.beginEdit ("Modulation depth change", EditHistory::EditKind::extras); };
+        onDragEnd = [this] { history.endEdit(); };
+        onValueChange = [this]
+        {
+            EditHistory::ScopedEdit edit (history, "Modulation depth change", EditHistory::EditKind::extras);
+            routes.setAmount (route, (float) (getValue() / 100.0));
+        };
     }
 
     void resized() override
@@ -42,6 +50,7 @@ public:
 
 private:
     ModulationRoutes& routes;
+    EditHistory& history;
     ModulationRoutes::Route route;
 };
 
@@ -194,6 +203,8 @@ void ModulationMatrixComponent::connectSelected()
     if (source < 0 || ! juce::isPositiveAndBelow (target, (int) targets.size()))
         return;
 
+    EditHistory::ScopedEdit edit (processor.getEditHistory(), "Route added", EditHistory::EditKind::extras);
+
     if (processor.modulationRoutes.connect ({ source, targets[(size_t) target].second }))
         refreshNow();
 }
@@ -202,7 +213,11 @@ void ModulationMatrixComponent::removeConnection (const ModulationRoutes::Route&
 {
     // The store hears of it at once; the table is rebuilt once this click has finished, since the
     // button being clicked may be one the table deletes.
-    processor.modulationRoutes.disconnect (route);
+    {
+        EditHistory::ScopedEdit edit (processor.getEditHistory(), "Route removed", EditHistory::EditKind::extras);
+        processor.modulationRoutes.disconnect (route);
+    }
+
     readConnections();
     triggerAsyncUpdate();
 }
@@ -271,7 +286,7 @@ juce::Component* ModulationMatrixComponent::refreshComponentForCell (int rowNumb
         if (slider == nullptr)
         {
             delete existing;
-            slider = new DepthSlider (processor.modulationRoutes);
+            slider = new DepthSlider (processor.modulationRoutes, processor.getEditHistory());
         }
 
         slider->bind (connection.route());

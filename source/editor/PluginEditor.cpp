@@ -1,6 +1,8 @@
 #include "editor/PluginEditor.h"
 #include "editor/EditorLayout.h"
 #include "editor/ParameterRandomiser.h"
+#include "core/EditHistory.h"
+#include "presets/PresetCatalogue.h"
 #include "core/Constants.h"
 #include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
@@ -59,7 +61,7 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
       tabbedOsc (p, p.apvts),
       tabbedFilter (p.apvts),
       waveformDrawing (p),
-      presetName (p)
+      presetBar (p)
 {
     setLookAndFeel (&customLookAndFeel);
     setSize (EditorLayout::defaultWidth, EditorLayout::defaultHeight);
@@ -94,14 +96,22 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
     addAndMakeVisible (diceButton);
     diceButton.setTooltip ("Randomize");
     diceButton.onClick = [this] { randomiseParameters(); };
-    addAndMakeVisible (presetName);
+    addAndMakeVisible (presetBar);
+    presetBar.onNameClicked = [this] { setBrowserOpen (! isBrowserOpen()); };
+
+    // The window takes the keys that no control uses, for undo and redo.
+    setWantsKeyboardFocus (true);
+
+    // The user folder is read in the background while the window opens, so that the browser and
+    // the bar's arrows find the user's presets without waiting.
+    p.getPresetCatalogue().rescanAsync();
 
     // Each part answers to its member name, for tools that look the window over.
     for (auto [part, name] : std::initializer_list<std::pair<juce::Component*, const char*>> {
              { &modMatrix, "modMatrix" }, { &mpeButton, "mpeButton" }, { &randomizeButton, "randomizeButton" },
              { &tabbedADSR, "tabbedADSR" }, { &tabbedLFO, "tabbedLFO" }, { &tabbedOsc, "tabbedOsc" },
              { &thumbnail, "thumbnail" }, { &tabbedFilter, "tabbedFilter" }, { &waveformDrawing, "waveformDrawing" },
-             { &diceButton, "diceButton" }, { &presetName, "presetName" }, { &tooltipWindow, "tooltipWindow" } })
+             { &diceButton, "diceButton" }, { &presetBar, "presetBar" }, { &tooltipWindow, "tooltipWindow" } })
         part->setComponentID (name);
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
@@ -153,7 +163,70 @@ void OstrelSynthAudioProcessorEditor::resized()
     tabbedADSR.setBounds (b.tabbedADSR);
     randomizeButton.setBounds (b.randomizeButton);
     diceButton.setBounds (b.diceButton);
-    presetName.setBounds (b.presetName);
+    presetBar.setLayout (EditorLayout::presetBar (b));
+
+    if (presetBrowser != nullptr)
+        presetBrowser->setBounds (EditorLayout::presetBrowser (b));
+}
+
+bool OstrelSynthAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto command = key.getModifiers().isCommandDown();
+    const auto code = key.getKeyCode();
+    auto& history = processor.getEditHistory();
+
+    if (command && (code == 'Z' || code == 'z') && ! key.getModifiers().isShiftDown())
+        return history.undo(), true;
+
+    if (command && (((code == 'Z' || code == 'z') && key.getModifiers().isShiftDown()) || code == 'Y' || code == 'y'))
+        return history.redo(), true;
+
+    return false;
+}
+
+void OstrelSynthAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
+{
+    // A click on the window's background gives it the keys back (from a text field, say).
+    grabKeyboardFocus();
+}
+
+void OstrelSynthAudioProcessorEditor::parentHierarchyChanged()
+{
+    if (isShowing() && ! hasKeyboardFocus (true))
+        grabKeyboardFocus();
+}
+
+bool OstrelSynthAudioProcessorEditor::isBrowserOpen() const
+{
+    return presetBrowser != nullptr && presetBrowser->getParentComponent() == this;
+}
+
+void OstrelSynthAudioProcessorEditor::setBrowserOpen (bool open)
+{
+    if (open == isBrowserOpen())
+        return;
+
+    if (! open)
+    {
+        removeChildComponent (presetBrowser.get());
+        presetBar.presetNameButton.setBrowserOpen (false);
+
+        if (isShowing())
+            grabKeyboardFocus();
+
+        return;
+    }
+
+    if (presetBrowser == nullptr)
+    {
+        presetBrowser = std::make_unique<PresetBrowser> (processor);
+        presetBrowser->onClose = [this] { setBrowserOpen (false); };
+    }
+
+    addAndMakeVisible (*presetBrowser);
+    presetBrowser->setBounds (EditorLayout::presetBrowser (EditorLayout::compute (getWidth(), getHeight())));
+    presetBrowser->opened();
+    presetBar.presetNameButton.setBrowserOpen (true);
 }
 
 void OstrelSynthAudioProcessorEditor::refreshOutput()
@@ -172,6 +245,7 @@ void OstrelSynthAudioProcessorEditor::refreshOutput()
 
 void OstrelSynthAudioProcessorEditor::randomiseParameters()
 {
+    EditHistory::ScopedEdit edit (processor.getEditHistory(), "Randomize", EditHistory::EditKind::sound);
     ParameterRandomiser::randomiseAll (processor.apvts);
 }
 

@@ -5,7 +5,8 @@
 #include "editor/ModulationMatrixComponent.h"
 #include "editor/WaveformDrawingComponent.h"
 #include "editor/controls/DiceButton.h"
-#include "editor/controls/PresetNameLabel.h"
+#include "editor/PresetBar.h"
+#include "editor/PresetBrowser.h"
 #include "editor/controls/ThumbnailComponent.h"
 #include "editor/panels/AdsrComponentParams.h"
 #include "editor/panels/TabbedADSRComponent.h"
@@ -39,6 +40,15 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    /** Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo (Cmd on a Mac). */
+    bool keyPressed (const juce::KeyPress&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void parentHierarchyChanged() override;
+
+    /** Opens the preset browser over the left column, or closes it. */
+    void setBrowserOpen (bool);
+    bool isBrowserOpen() const;
 
     /** One refresh of the output thumbnail (what the timer runs). */
     void refreshOutput();
@@ -80,7 +90,8 @@ public:
     TabbedFilterComponent tabbedFilter;
     WaveformDrawingComponent waveformDrawing;
     DiceButton diceButton;
-    PresetNameLabel presetName;
+    PresetBar presetBar;
+    std::unique_ptr<PresetBrowser> presetBrowser;   // made when first opened; a child only while open
     juce::TooltipWindow tooltipWindow { this, 700 };
 
 private:

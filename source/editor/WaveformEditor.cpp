@@ -1,4 +1,5 @@
 #include "editor/WaveformEditor.h"
+#include "core/EditHistory.h"
 
 using namespace WaveformGeometry;
 
@@ -12,6 +13,7 @@ WaveformEditor::WaveformEditor (OstrelSynthAudioProcessor& p) : processor (p)
 
 WaveformEditor::~WaveformEditor()
 {
+    endEdit();
     processor.soundRestored.removeChangeListener (this);
 }
 
@@ -46,6 +48,14 @@ void WaveformEditor::drawingChanged()
 
 void WaveformEditor::mouseDown (const juce::MouseEvent& e)
 {
+    // Everything from press to release (a point added or deleted, a point or a handle dragged) is
+    // one step of the history.
+    if (! editOpen)
+    {
+        processor.getEditHistory().beginEdit ("Drawing edit", EditHistory::EditKind::extras);
+        editOpen = true;
+    }
+
     const auto mouse = e.getPosition();
     bool changed = false;
 
@@ -93,6 +103,16 @@ void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
 void WaveformEditor::mouseUp (const juce::MouseEvent&)
 {
     dragTarget = {};
+    endEdit();
+}
+
+void WaveformEditor::endEdit()
+{
+    if (editOpen)
+    {
+        editOpen = false;
+        processor.getEditHistory().endEdit();
+    }
 }
 
 void WaveformEditor::timerCallback()
@@ -152,5 +172,6 @@ bool WaveformEditor::handOver()
         return false;
 
     buffer.copyFrom (0, 0, cycle.data(), (int) cycle.size());
+    EditHistory::ScopedEdit edit (processor.getEditHistory(), "Set Custom Wavetable", EditHistory::EditKind::extras);
     return processor.drawnWave.handOver (cycle);
 }

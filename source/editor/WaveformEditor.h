@@ -43,6 +43,8 @@ private:
 
     juce::AudioBuffer<float> buffer { 1, WaveformGeometry::cycleLength };
     WaveformGeometry::DragTarget dragTarget;
+    bool editOpen = false;   // a step of the history is open from press to release
+    void endEdit();
     OstrelSynthAudioProcessor& processor;
     juce::Path path;
     WaveDrawing drawing;

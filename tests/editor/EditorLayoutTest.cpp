@@ -82,3 +82,50 @@ TEST (EditorLayout, SizeLimitsFollowTheDisplay)
     EXPECT_EQ (small.constrain (300, 200), juce::Point<int> (800, 600));
     EXPECT_EQ (small.constrain (900, 700), juce::Point<int> (900, 700));
 }
+
+// The preset bar fills the strip beside "Randomize" up to the part kept free at its right end: the
+// buttons side by side, the name between the arrows and wide enough to read at the smallest size.
+TEST (EditorLayout, PresetBarFillsTheStripAndLeavesItsEndFree)
+{
+    for (auto [w, h, end] : { std::tuple { 1200, 900, 404 }, { 800, 600, 244 }, { 1920, 1080, 692 } })
+    {
+        const auto b = EditorLayout::compute (w, h);
+        const auto bar = EditorLayout::presetBar (b);
+        EXPECT_EQ (bar.area, R (80, 0, end - 80, 20)) << w;
+        EXPECT_EQ (bar.area.getRight() + EditorLayout::PresetBar::reservedAtStripEnd, b.presetName.getRight());
+
+        const std::vector<std::pair<const char*, R>> parts { { "previous", bar.previousPreset }, { "name", bar.presetName },
+                                                             { "next", bar.nextPreset }, { "undo", bar.undo }, { "redo", bar.redo } };
+
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            EXPECT_TRUE (bar.area.contains (parts[i].second)) << parts[i].first << " at " << w;
+            EXPECT_EQ (parts[i].second.getHeight(), 20) << parts[i].first;
+
+            if (i + 1 < parts.size())
+            {
+                EXPECT_LE (parts[i].second.getRight(), parts[i + 1].second.getX()) << parts[i].first << " at " << w;
+            }
+        }
+
+        for (auto* button : { &bar.previousPreset, &bar.nextPreset, &bar.undo, &bar.redo })
+            EXPECT_EQ (button->getWidth(), EditorLayout::PresetBar::buttonWidth);
+
+        EXPECT_GE (bar.presetName.getWidth(), 70) << w;
+        EXPECT_FALSE (bar.area.intersects (b.randomizeButton));
+        EXPECT_FALSE (bar.area.intersects (b.diceButton));
+    }
+}
+
+TEST (EditorLayout, PresetBrowserCoversTheLeftColumnBelowTheStrip)
+{
+    for (auto [w, h] : { std::pair { 1200, 900 }, { 800, 600 } })
+    {
+        const auto b = EditorLayout::compute (w, h);
+        const auto browser = EditorLayout::presetBrowser (b);
+        EXPECT_TRUE (browser.contains (b.waveformDrawing.getUnion (b.tabbedLFO))) << w;
+        EXPECT_EQ (browser.getY(), b.presetName.getBottom());
+        EXPECT_FALSE (browser.intersects (b.tabbedOsc));
+        EXPECT_FALSE (browser.intersects (b.diceButton));
+    }
+}

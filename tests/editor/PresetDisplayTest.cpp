@@ -42,9 +42,10 @@ TEST (PresetDisplayTest, NameMarkAndMissingWaveAreShown)
     ASSERT_TRUE (processor.loadPreset (*sound, { "Borrowed Pad", false, "Pad/Borrowed Pad.ostrelpreset" }));
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    auto* label = dynamic_cast<PresetNameLabel*> (findById (*editor, "presetName"));
+    auto* label = dynamic_cast<PresetNameLabel*> (findById (*editor, "presetNameButton"));
     ASSERT_NE (label, nullptr);
     EXPECT_EQ (label->getShownText(), "Borrowed Pad");
+    EXPECT_EQ (label->getMissingWave(), "Velvet.wav");
 
     auto& osc = dynamic_cast<OstrelSynthAudioProcessorEditor&> (*editor).tabbedOsc.getPanel (0);
     auto* chooser = &osc.getWaveChooser();

@@ -173,7 +173,7 @@ class PresetTest(unittest.TestCase):
                 parts = json.load(f)
             texts = [c["text"] for c in parts if c["id"] == "waveChooser" and c["visible"]]
             self.assertIn("Soft_Saw", texts)   # oscillator 1 of "Warm Pad", not the first wave
-            self.assertTrue(any(c["id"] == "presetName" and c["visible"] and c["width"] > 0 for c in parts))
+            self.assertTrue(any(c["id"] == "presetNameButton" and c["visible"] and c["width"] > 0 for c in parts))
 
 
 class PanelsTest(unittest.TestCase):

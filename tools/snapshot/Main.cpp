@@ -4,6 +4,7 @@
 #include "SnapshotWriter.h"
 #include "core/Constants.h"
 #include "core/PluginProcessor.h"
+#include "editor/PluginEditor.h"
 #include "core/StateReader.h"
 #include "presets/PresetLibrary.h"
 #include "presets/PresetLookup.h"
@@ -37,8 +38,8 @@ juce::Result run (const SnapshotOptions& options)
 {
     const auto name = options.component.isEmpty() ? juce::String ("editor") : options.component;
 
-    if (name != "gallery" && name != "editor" && name != "lfo" && name != "filter")
-        return fail ("unknown component " + name + " (gallery, editor, lfo or filter)");
+    if (name != "gallery" && name != "editor" && name != "browser" && name != "lfo" && name != "filter")
+        return fail ("unknown component " + name + " (gallery, editor, browser, lfo or filter)");
 
     if (options.waveFolder.has_value() && ! options.waveFolder->isDirectory())
         return fail ("waveform folder " + options.waveFolder->getFullPathName() + " does not exist");
@@ -86,6 +87,10 @@ juce::Result run (const SnapshotOptions& options)
 
     root->setSize (options.width, options.height);
     root->setVisible (true);
+
+    if (name == "browser")
+        if (auto* editor = dynamic_cast<OstrelSynthAudioProcessorEditor*> (root.get()))
+            editor->setBrowserOpen (true);
 
     const auto result = SnapshotWriter::write (*root, options.output, options.treeFile);
 

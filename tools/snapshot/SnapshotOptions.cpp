@@ -130,6 +130,7 @@ juce::String snapshotHelpText()
            "components:\n"
            "  editor    the plug-in's editor, as the processor creates it (the default);\n"
            "            in the tree, the window's parts carry their member names as ids\n"
+           "  browser   the editor with the preset browser open\n"
            "  gallery   every control in its states\n"
            "  lfo       the LFO panel with its four tabs\n"
            "  filter    the filter panel\n";
