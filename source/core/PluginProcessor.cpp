@@ -480,7 +480,7 @@ bool OstrelSynthAudioProcessor::restoreSound (const juce::XmlElement& root, Soun
     apvts.replaceState (juce::ValueTree::fromXml (*tree));
     setParametersExactly (*tree, apvts);
 
-setExtras (extras);
+    setExtras (extras);
 
     // Voices without a note take the new sound as it stands, rather than gliding from the old one
     // into their next note.
