@@ -4,6 +4,7 @@
 #include "SnapshotWriter.h"
 #include "core/Constants.h"
 #include "core/PluginProcessor.h"
+#include "editor/PluginEditor.h"
 #include "core/StateReader.h"
 #include "presets/PresetLibrary.h"
 #include "presets/PresetLookup.h"
@@ -84,7 +85,18 @@ juce::Result run (const SnapshotOptions& options)
         root = std::make_unique<GalleryComponent>();
     }
 
-    root->setSize (options.width, options.height);
+    if (auto* editor = dynamic_cast<OstrelSynthAudioProcessorEditor*> (root.get()))
+    {
+        // What the user's preferences say does not count: the options say what to paint.
+        editor->applyKeyboardShown (options.keyboard);
+        editor->applyZoom (options.zoom);
+        editor->setLayoutSize (options.width, options.height);
+    }
+    else
+    {
+        root->setSize (options.width, options.height);
+    }
+
     root->setVisible (true);
 
     const auto result = SnapshotWriter::write (*root, options.output, options.treeFile);
