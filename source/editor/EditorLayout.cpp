@@ -66,7 +66,7 @@ int nearestZoom (int percent)
 juce::Point<int> windowSizeFor (int layoutWidth, int layoutHeight, bool keyboardShown, int zoomPercent)
 {
     const auto height = layoutHeight + (keyboardShown ? keyboardHeight : 0);
-    return { (int) std::lround (layoutWidth * zoomPercent / 100.0), (int) std::lround (height * zoomPercent / 100.0) };
+    return { layoutWidth * zoomPercent / 100, height * zoomPercent / 100 };
 }
 
 juce::Point<int> layoutSizeFor (int windowWidth, int windowHeight, bool keyboardShown, int zoomPercent)

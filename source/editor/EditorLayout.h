@@ -49,7 +49,7 @@ struct SizeLimits
 SizeLimits sizeLimitsFor (juce::Rectangle<int> userArea);
 
 /** The window's size for a layout of width x height, with or without the keyboard strip, at a
-    zoom in percent: the unzoomed size, keyboard included, scaled and rounded to whole pixels. */
+    zoom in percent: the unzoomed size, keyboard included, scaled and truncated to whole pixels. */
 juce::Point<int> windowSizeFor (int layoutWidth, int layoutHeight, bool keyboardShown, int zoomPercent);
 
 /** The layout's size (the area above the keyboard strip, before zooming) that fills a window of
