@@ -110,10 +110,9 @@ OstrelSynthAudioProcessor::OstrelSynthAudioProcessor (std::shared_ptr<const Wave
         if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
             voices.push_back (voice);
 
-    // MPE is always on, whatever the MPEON switch says: a lower zone of 15 member channels.
-    juce::MPEZoneLayout layout;
-    layout.setLowerZone (15);
-    synth.setZoneLayout (layout);
+    // MPE is always on, whatever the MPEON switch says: a lower zone of 15 member channels until the
+    // player or a controller says otherwise.
+    synth.setZoneLayout (MpeSettings().toLayout());
     synth.setPitchbendTrackingMode (juce::MPEInstrument::lastNotePlayedOnChannel);
     synth.setVoiceStealingEnabled (true);
 
@@ -137,6 +136,10 @@ void OstrelSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
             voice->prepareToPlay (sampleRate, samplesPerBlock, getTotalNumOutputChannels());
 
     lastBlock.prepare (juce::jmax (2, getTotalNumOutputChannels()), samplesPerBlock, sampleRate);
+
+    // Room for a full queue of window notes (a 6-byte header and 3 bytes each) beside a busy
+    // host's MIDI, so that merging them never allocates on the audio thread.
+    mergedMidi.ensureSize ((size_t) WindowNoteQueue::capacity * 9 + 65536);
 }
 
 void OstrelSynthAudioProcessor::releaseResources() {}
@@ -148,9 +151,62 @@ void OstrelSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     for (auto ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
 
+    takeMpeSettings();
     synth.readParameters();
-    synth.renderNextBlock (buffer, midi, 0, buffer.getNumSamples());
+
+    const juce::MidiBuffer* input = &midi;
+
+    if (! windowNotes.isEmpty())
+    {
+        // The window's notes start the block, before the host's events at the same sample.
+        mergedMidi.clear();
+        windowNotes.drainInto (mergedMidi, 0);
+        mergedMidi.addEvents (midi, 0, -1, 0);
+        input = &mergedMidi;
+    }
+
+    synth.renderNextBlock (buffer, *input, 0, buffer.getNumSamples());
+    publishMpeSettings();
     lastBlock.write (buffer);
+}
+
+void OstrelSynthAudioProcessor::setMpeSettings (const MpeSettings& settings)
+{
+    const auto packed = settings.limited().pack();
+    requestedMpe.store (packed | mpeRequestFlag);
+}
+
+MpeSettings OstrelSynthAudioProcessor::getMpeSettings() const noexcept
+{
+    // A change not yet taken by the audio thread is what the instance will play.
+    const auto requested = requestedMpe.load();
+    return MpeSettings::unpack (requested != 0 ? requested & ~mpeRequestFlag : activeMpe.load());
+}
+
+void OstrelSynthAudioProcessor::takeMpeSettings() noexcept
+{
+    auto requested = requestedMpe.load();
+
+    if (requested == 0)
+        return;
+
+    const auto settings = MpeSettings::unpack (requested & ~mpeRequestFlag);
+
+    // The same settings again (a session restored at the defaults) leave the playing notes be.
+    if (settings.pack() != MpeSettings::fromLayout (synth.getNoteTracker().getZoneLayout()).pack())
+        synth.useZoneLayout (settings.toLayout());
+
+    activeMpe.store (settings.pack());
+    // Cleared only if no newer request came meanwhile: that one is taken at the next block.
+    requestedMpe.compare_exchange_strong (requested, 0);
+}
+
+void OstrelSynthAudioProcessor::publishMpeSettings() noexcept
+{
+    const auto playing = MpeSettings::fromLayout (synth.getNoteTracker().getZoneLayout()).pack();
+
+    if (playing != activeMpe.load (std::memory_order_relaxed))
+        activeMpe.store (playing);
 }
 
 double OstrelSynthAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -407,6 +463,11 @@ void OstrelSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData
             element->setAttribute ("program", currentProgram);
         }
 
+        // How this instance takes MPE belongs to the session, not to the sound; kept only when it
+        // differs from the usual lower zone, so that a session at the defaults saves as before.
+        if (const auto mpe = getMpeSettings(); mpe != MpeSettings())
+            xml->addChildElement (mpe.toXml().release());
+
         copyXmlToBinary (*xml, destData);
     }
 }
@@ -432,6 +493,9 @@ bool OstrelSynthAudioProcessor::restoreState (const void* data, int sizeInBytes)
         juce::MessageManager::callAsync ([history = juce::WeakReference<OstrelSynthAudioProcessor> (this)]
                                          { if (history != nullptr) history->editHistory->clear(); });
 
+    // A session without MPE settings was saved at the defaults.
+    const auto* mpe = xml->getChildByName (MpeSettings::xmlTag);
+    setMpeSettings (mpe != nullptr ? MpeSettings::fromXml (*mpe) : MpeSettings());
     return true;
 }
 

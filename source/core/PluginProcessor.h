@@ -7,12 +7,15 @@
 #include "core/DrawnWave.h"
 #include "core/StateExtras.h"
 #include "core/ModulationRoutes.h"
+#include "core/MpeSettings.h"
+#include "core/WindowNoteQueue.h"
 #include "engine/Synth.h"
 #include "engine/SynthVoice.h"
 #include "engine/WaveLibrary.h"
 
 #include <array>
 #include <memory>
+#include <atomic>
 #include <mutex>
 
 class EditHistory;
@@ -189,6 +192,15 @@ public:
     /** Tells open panels, asynchronously, that a restored state replaced the routes and the drawing. */
     juce::ChangeBroadcaster soundRestored;
 
+    /** Notes the window plays (its keyboard, the computer's keys), merged into the next block. */
+    WindowNoteQueue windowNotes;
+
+    /** How this instance takes MPE. Set from the window, a restored session or the renderer (any
+        thread but the audio thread); the audio thread takes it at the start of its next block. A
+        controller's MCM and RPN messages change it too, and getMpeSettings then says so. */
+    void setMpeSettings (const MpeSettings&);
+    MpeSettings getMpeSettings() const noexcept;
+
 private:
     SoundPrint printSound();
     void setExtras (const StateExtras&);
@@ -200,6 +212,16 @@ private:
     SoundPrint presetPrint;
     bool presetSavedModified = false;
     int currentProgram = -1;   // -1: no factory program was chosen
+
+    /** The audio thread's side of the MPE settings: applies a requested change, then publishes what
+        the synthesiser plays, a controller's changes included. */
+    void takeMpeSettings() noexcept;
+    void publishMpeSettings() noexcept;
+
+    static constexpr std::uint32_t mpeRequestFlag = 0x80000000u;
+    std::atomic<std::uint32_t> requestedMpe { 0 };                    // 0: no change waits
+    std::atomic<std::uint32_t> activeMpe { MpeSettings().pack() };
+    juce::MidiBuffer mergedMidi;   // audio thread: the host's MIDI with the window's notes
 
     mutable std::mutex missingWavesLock;
     std::array<MissingWave, CONST::numOscillators> missingWaves;

@@ -1,5 +1,7 @@
 #include "editor/EditorLayout.h"
 
+#include <cmath>
+
 namespace EditorLayout
 {
 namespace
@@ -10,6 +12,12 @@ constexpr int margin = 10;
 // tall as wide, so that its face is square and it has room to jump.
 constexpr int diceWidth = 26;
 constexpr int diceHeight = 52;
+
+// The keyboard and settings buttons close the strip on the right: 20 x 20, 4 pixels apart and 4
+// pixels clear of what comes before them, 48 pixels in all.
+constexpr int stripButtonSize = 20;
+constexpr int stripButtonGap = 4;
+constexpr int stripButtonsWidth = 2 * stripButtonSize + 2 * stripButtonGap;
 } // namespace
 
 Bounds compute (int width, int height)
@@ -37,7 +45,10 @@ Bounds compute (int width, int height)
     b.diceButton = { leftWidth - margin / 2 - diceWidth / 2, 0, diceWidth, diceHeight };
 
     const auto presetLeft = b.randomizeButton.getRight() + margin;
-    b.presetName = { presetLeft, 0, juce::jmax (0, b.diceButton.getX() - margin - presetLeft), b.randomizeButton.getHeight() };
+    const auto stripRight = juce::jmax (presetLeft + stripButtonsWidth, b.diceButton.getX() - margin);
+    b.settingsButton = { stripRight - stripButtonSize, 0, stripButtonSize, stripButtonSize };
+    b.keyboardButton = b.settingsButton.translated (-(stripButtonSize + stripButtonGap), 0);
+    b.presetName = { presetLeft, 0, juce::jmax (0, stripRight - stripButtonsWidth - presetLeft), b.randomizeButton.getHeight() };
     return b;
 }
 
@@ -45,7 +56,7 @@ PresetBar presetBar (const Bounds& b)
 {
     PresetBar bar;
     const auto left = b.randomizeButton.getRight();
-    const auto right = juce::jmax (left, b.presetName.getRight() - PresetBar::reservedAtStripEnd);
+    const auto right = juce::jmax (left, b.presetName.getRight());
     bar.area = { left, b.presetName.getY(), right - left, b.presetName.getHeight() };
 
     auto rest = bar.area;
@@ -77,6 +88,43 @@ juce::Rectangle<int> presetBrowser (const Bounds& b)
     const auto columnRight = juce::jmin (b.tabbedLFO.getRight() + margin, b.diceButton.getX() - 2);
     const auto columnBottom = b.tabbedLFO.getBottom() + margin;
     return { margin, top, juce::jmax (0, columnRight - margin), juce::jmax (0, columnBottom - top) };
+}
+
+int nearestZoom (int percent)
+{
+    auto best = defaultZoom;
+
+    for (auto level : zoomLevels)
+        if (std::abs (level - percent) < std::abs (best - percent))
+            best = level;
+
+    return best;
+}
+
+juce::Point<int> windowSizeFor (int layoutWidth, int layoutHeight, bool keyboardShown, int zoomPercent)
+{
+    const auto height = layoutHeight + (keyboardShown ? keyboardHeight : 0);
+    return { layoutWidth * zoomPercent / 100, height * zoomPercent / 100 };
+}
+
+juce::Point<int> layoutSizeFor (int windowWidth, int windowHeight, bool keyboardShown, int zoomPercent)
+{
+    // A hair below whole pixels counts as whole, so that a window windowSizeFor made maps back to
+    // exactly the layout it came from.
+    auto unzoomed = [zoomPercent] (int pixels) { return (int) std::ceil (pixels * 100.0 / zoomPercent - 1.0e-6); };
+    return { juce::jmax (0, unzoomed (windowWidth)),
+             juce::jmax (0, unzoomed (windowHeight) - (keyboardShown ? keyboardHeight : 0)) };
+}
+
+SizeLimits windowLimitsFor (juce::Rectangle<int> userArea, bool keyboardShown, int zoomPercent)
+{
+    SizeLimits limits;
+    const auto minimum = windowSizeFor (minimumWidth, minimumHeight, keyboardShown, zoomPercent);
+    limits.minWidth = minimum.x;
+    limits.minHeight = minimum.y;
+    limits.maxWidth = juce::jmax (limits.minWidth, userArea.getWidth());
+    limits.maxHeight = juce::jmax (limits.minHeight, userArea.getHeight());
+    return limits;
 }
 
 juce::Point<int> SizeLimits::constrain (int width, int height) const

@@ -3,6 +3,7 @@
 #include "editor/ParameterRandomiser.h"
 #include "core/EditHistory.h"
 #include "presets/PresetCatalogue.h"
+#include "editor/controls/SettingsMenu.h"
 #include "core/Constants.h"
 #include "core/ParameterValues.h"
 #include "core/PluginProcessor.h"
@@ -61,22 +62,27 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
       tabbedOsc (p, p.apvts),
       tabbedFilter (p.apvts),
       waveformDrawing (p),
-      presetBar (p)
+      presetBar (p),
+      keyboard (p.windowNotes)
 {
     setLookAndFeel (&customLookAndFeel);
+    zoom = preferences.getZoom();
+    keyboardShown = preferences.isKeyboardShown (p.wrapperType);
+    content.onResize = [this] { layOutContent(); };
+    addAndMakeVisible (content);
     setSize (EditorLayout::defaultWidth, EditorLayout::defaultHeight);
     startTimer (refreshMilliseconds);
 
-    addAndMakeVisible (tabbedADSR);
-    addAndMakeVisible (tabbedLFO);
-    addAndMakeVisible (tabbedFilter);
-    addAndMakeVisible (tabbedOsc);
-    addAndMakeVisible (randomizeButton);
+    content.addAndMakeVisible (tabbedADSR);
+    content.addAndMakeVisible (tabbedLFO);
+    content.addAndMakeVisible (tabbedFilter);
+    content.addAndMakeVisible (tabbedOsc);
+    content.addAndMakeVisible (randomizeButton);
     randomizeButton.onClick = [this] { randomiseParameters(); };
 
     // The MPE switch is kept working for hosts and saved states, but not shown: MPE is always on,
     // whatever it says, and a switch that changes nothing would mislead.
-    addChildComponent (mpeButton);
+    content.addChildComponent (mpeButton);
     mpeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (p.apvts, CONST::MPEON_ID, mpeButton);
     mpeButton.setClickingTogglesState (true);
     mpeButton.onClick = [this] { updateMpeLabel(); };
@@ -86,20 +92,32 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
     if (! mpeButton.getToggleState())
         updateMpeLabel();
 
-    addAndMakeVisible (waveformDrawing);
-    addAndMakeVisible (thumbnail);
+    content.addAndMakeVisible (waveformDrawing);
+    content.addAndMakeVisible (thumbnail);
     thumbnail.setLookAndFeel (&customLookAndFeel);
-    addAndMakeVisible (modMatrix);
+    content.addAndMakeVisible (modMatrix);
 
     tooltipWindow.setLookAndFeel (&customLookAndFeel);
 
-    addAndMakeVisible (diceButton);
+    content.addAndMakeVisible (diceButton);
     diceButton.setTooltip ("Randomize");
     diceButton.onClick = [this] { randomiseParameters(); };
-    addAndMakeVisible (presetBar);
+    content.addAndMakeVisible (presetBar);
     presetBar.onNameClicked = [this] { setBrowserOpen (! isBrowserOpen()); };
 
-    // The window takes the keys that no control uses, for undo and redo.
+    content.addAndMakeVisible (keyboardButton);
+    keyboardButton.setClickingTogglesState (false);
+    keyboardButton.setToggleState (keyboardShown, juce::dontSendNotification);
+    keyboardButton.onClick = [this] { chooseKeyboardShown (! keyboardShown); };
+    content.addAndMakeVisible (settingsButton);
+    settingsButton.onClick = [this] { showSettingsMenu(); };
+    content.addChildComponent (keyboard);
+    keyboard.setVisible (keyboardShown);
+    keyboard.setMpeSettings (p.getMpeSettings());
+
+    // The window takes the keys that no control uses: undo and redo, and the computer's keys for
+    // the keyboard (a text field that has the focus keeps them); a click anywhere that does not want
+    // the keys itself gives them to the window.
     setWantsKeyboardFocus (true);
 
     // The user folder is read in the background while the window opens, so that the browser and
@@ -111,20 +129,18 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
              { &modMatrix, "modMatrix" }, { &mpeButton, "mpeButton" }, { &randomizeButton, "randomizeButton" },
              { &tabbedADSR, "tabbedADSR" }, { &tabbedLFO, "tabbedLFO" }, { &tabbedOsc, "tabbedOsc" },
              { &thumbnail, "thumbnail" }, { &tabbedFilter, "tabbedFilter" }, { &waveformDrawing, "waveformDrawing" },
-             { &diceButton, "diceButton" }, { &presetBar, "presetBar" }, { &tooltipWindow, "tooltipWindow" } })
+             { &diceButton, "diceButton" }, { &presetBar, "presetBar" }, { &tooltipWindow, "tooltipWindow" },
+             { &keyboardButton, "keyboardButton" }, { &settingsButton, "settingsButton" }, { &keyboard, "keyboard" },
+             { &content, "content" } })
         part->setComponentID (name);
 
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    const auto limits = EditorLayout::sizeLimitsFor (display != nullptr ? areaForEditor (p, display->userArea)
-                                                                        : juce::Rectangle<int> (EditorLayout::defaultWidth, EditorLayout::defaultHeight));
     setResizable (true, true);
-    setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
-
-    resized();
+    resizeAround ({ EditorLayout::defaultWidth, EditorLayout::defaultHeight }, true);
 }
 
 OstrelSynthAudioProcessorEditor::~OstrelSynthAudioProcessorEditor()
 {
+    keyboard.releaseAllNotes();
     setLookAndFeel (nullptr);
     thumbnail.setLookAndFeel (nullptr);
     tooltipWindow.setLookAndFeel (nullptr);
@@ -151,9 +167,27 @@ void OstrelSynthAudioProcessorEditor::paint (juce::Graphics& g)
     g.fillAll (TavikColours::amazon);
 }
 
+void OstrelSynthAudioProcessorEditor::Content::paint (juce::Graphics& g)
+{
+    g.fillAll (TavikColours::amazon);
+}
+
 void OstrelSynthAudioProcessorEditor::resized()
 {
-    const auto b = EditorLayout::compute (getWidth(), getHeight());
+    const auto layout = getLayoutSize();
+    content.setTransform (zoom == 100 ? juce::AffineTransform() : juce::AffineTransform::scale ((float) zoom / 100.0f));
+    content.setBounds (0, 0, layout.x, layout.y + (keyboardShown ? EditorLayout::keyboardHeight : 0));
+}
+
+juce::Point<int> OstrelSynthAudioProcessorEditor::getLayoutSize() const
+{
+    return EditorLayout::layoutSizeFor (getWidth(), getHeight(), keyboardShown, zoom);
+}
+
+void OstrelSynthAudioProcessorEditor::layOutContent()
+{
+    const auto layoutHeight = content.getHeight() - (keyboardShown ? EditorLayout::keyboardHeight : 0);
+    const auto b = EditorLayout::compute (content.getWidth(), layoutHeight);
     waveformDrawing.setBounds (b.waveformDrawing);
     modMatrix.setBounds (b.modMatrix);
     tabbedFilter.setBounds (b.tabbedFilter);
@@ -167,6 +201,95 @@ void OstrelSynthAudioProcessorEditor::resized()
 
     if (presetBrowser != nullptr)
         presetBrowser->setBounds (EditorLayout::presetBrowser (b));
+    keyboardButton.setBounds (b.keyboardButton);
+    settingsButton.setBounds (b.settingsButton);
+    keyboard.setBounds (0, layoutHeight, content.getWidth(), EditorLayout::keyboardHeight);
+}
+
+void OstrelSynthAudioProcessorEditor::updateSizeLimits()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto area = display != nullptr ? areaForEditor (processor, display->userArea)
+                                         : juce::Rectangle<int> (EditorLayout::defaultWidth, EditorLayout::defaultHeight);
+    const auto limits = EditorLayout::windowLimitsFor (area, keyboardShown, zoom);
+    setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+}
+
+void OstrelSynthAudioProcessorEditor::resizeAround (juce::Point<int> layoutSize, bool constrained)
+{
+    updateSizeLimits();
+    auto size = EditorLayout::windowSizeFor (layoutSize.x, layoutSize.y, keyboardShown, zoom);
+
+    if (constrained)
+        if (auto* limits = getConstrainer())
+            size = { juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), size.x),
+                     juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), size.y) };
+
+    setSize (size.x, size.y);
+    resized();   // the same window size may hold another layout
+}
+
+void OstrelSynthAudioProcessorEditor::setLayoutSize (int width, int height)
+{
+    resizeAround ({ width, height }, false);
+}
+
+void OstrelSynthAudioProcessorEditor::applyZoom (int percent)
+{
+    const auto layout = getLayoutSize();
+    zoom = EditorLayout::nearestZoom (percent);
+    resizeAround (layout, true);
+}
+
+void OstrelSynthAudioProcessorEditor::applyKeyboardShown (bool shown)
+{
+    const auto layout = getLayoutSize();
+
+    if (! shown)
+        keyboard.releaseAllNotes();
+
+    keyboardShown = shown;
+    keyboard.setVisible (shown);
+    keyboardButton.setToggleState (shown, juce::dontSendNotification);
+    resizeAround (layout, true);
+}
+
+void OstrelSynthAudioProcessorEditor::chooseZoom (int percent)
+{
+    applyZoom (percent);
+    preferences.setZoom (zoom);
+}
+
+void OstrelSynthAudioProcessorEditor::chooseKeyboardShown (bool shown)
+{
+    applyKeyboardShown (shown);
+    preferences.setKeyboardShown (processor.wrapperType, shown);
+}
+
+void OstrelSynthAudioProcessorEditor::showSettingsMenu()
+{
+    auto menu = SettingsMenu::build (processor.getMpeSettings(), zoom);
+    juce::Component::SafePointer<OstrelSynthAudioProcessorEditor> safe (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton),
+                        [safe] (int itemId)
+                        {
+                            if (safe != nullptr && itemId != 0)
+                                safe->applySettingsChoice (itemId);
+                        });
+}
+
+void OstrelSynthAudioProcessorEditor::applySettingsChoice (int itemId)
+{
+    const auto choice = SettingsMenu::interpret (itemId, processor.getMpeSettings());
+
+    if (choice.mpe.has_value())
+    {
+        processor.setMpeSettings (*choice.mpe);
+        keyboard.setMpeSettings (*choice.mpe);
+    }
+
+    if (choice.zoom.has_value())
+        chooseZoom (*choice.zoom);
 }
 
 bool OstrelSynthAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
@@ -181,7 +304,9 @@ bool OstrelSynthAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     if (command && (((code == 'Z' || code == 'z') && key.getModifiers().isShiftDown()) || code == 'Y' || code == 'y'))
         return history.redo(), true;
 
-    return false;
+    // The computer's keys play only while the keyboard they light is shown: in a host, where it
+    // is hidden by default, they stay the host's.
+    return keyboardShown && keyboard.keyPressed (key);
 }
 
 void OstrelSynthAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
@@ -198,7 +323,7 @@ void OstrelSynthAudioProcessorEditor::parentHierarchyChanged()
 
 bool OstrelSynthAudioProcessorEditor::isBrowserOpen() const
 {
-    return presetBrowser != nullptr && presetBrowser->getParentComponent() == this;
+    return presetBrowser != nullptr && presetBrowser->getParentComponent() == &content;
 }
 
 void OstrelSynthAudioProcessorEditor::setBrowserOpen (bool open)
@@ -208,7 +333,7 @@ void OstrelSynthAudioProcessorEditor::setBrowserOpen (bool open)
 
     if (! open)
     {
-        removeChildComponent (presetBrowser.get());
+        content.removeChildComponent (presetBrowser.get());
         presetBar.presetNameButton.setBrowserOpen (false);
 
         if (isShowing())
@@ -223,10 +348,40 @@ void OstrelSynthAudioProcessorEditor::setBrowserOpen (bool open)
         presetBrowser->onClose = [this] { setBrowserOpen (false); };
     }
 
-    addAndMakeVisible (*presetBrowser);
-    presetBrowser->setBounds (EditorLayout::presetBrowser (EditorLayout::compute (getWidth(), getHeight())));
+    content.addAndMakeVisible (*presetBrowser);
+    const auto layout = getLayoutSize();
+    presetBrowser->setBounds (EditorLayout::presetBrowser (EditorLayout::compute (layout.x, layout.y)));
     presetBrowser->opened();
     presetBar.presetNameButton.setBrowserOpen (true);
+}
+
+bool OstrelSynthAudioProcessorEditor::keyStateChanged (bool isKeyDown)
+{
+    return keyboard.keyStateChanged (isKeyDown);
+}
+
+void OstrelSynthAudioProcessorEditor::focusLost (FocusChangeType)
+{
+    if (! hasKeyboardFocus (true))
+        keyboard.releaseAllNotes();
+}
+
+void OstrelSynthAudioProcessorEditor::focusOfChildComponentChanged (FocusChangeType)
+{
+    // Key releases go to whoever has the focus now: notes held on the computer's keys end here
+    // rather than hang. The mouse's notes end only when the window loses the focus.
+    keyboard.releaseComputerKeys();
+
+    if (! hasKeyboardFocus (true))
+        keyboard.releaseAllNotes();
+}
+
+void OstrelSynthAudioProcessorEditor::timerCallback()
+{
+    refreshOutput();
+
+    // A controller's MCM or RPN may have changed the zones or the bend range.
+    keyboard.setMpeSettings (processor.getMpeSettings());
 }
 
 void OstrelSynthAudioProcessorEditor::refreshOutput()

@@ -2,11 +2,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/EditorLayout.h"
+#include "editor/EditorPreferences.h"
 #include "editor/ModulationMatrixComponent.h"
 #include "editor/WaveformDrawingComponent.h"
 #include "editor/controls/DiceButton.h"
 #include "editor/PresetBar.h"
 #include "editor/PresetBrowser.h"
+#include "editor/controls/StripButton.h"
+#include "editor/keyboard/WindowKeyboard.h"
 #include "editor/controls/ThumbnailComponent.h"
 #include "editor/panels/AdsrComponentParams.h"
 #include "editor/panels/TabbedADSRComponent.h"
@@ -16,6 +20,7 @@
 #include "style/CustomLookAndFeel.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class OstrelSynthAudioProcessor;
@@ -25,9 +30,14 @@ class OstrelSynthAudioProcessor;
     and the envelope panel in the right one; "Randomize" and the die, which set every parameter to
     a random value.
 
+    Below the layout, when shown, the strip of the on-screen keyboard; the window then grows by its
+    height. Everything is drawn in one content component that the zoom scales as a whole, so that
+    texts, tabs and pills grow with the geometry; at 100 % nothing is scaled.
+
     Created by the processor whenever a host or the app opens the window, and destroyed when it
-    closes: it keeps no state of its own. A 16 ms timer shows the latest rendered block, taken from
-    the processor's lock-free hand-over, and repaints the thumbnail only when the block changed.
+    closes: it keeps no state of its own but the user's preferences (zoom, keyboard shown), which
+    live in their own settings file. A 16 ms timer shows the latest rendered block, taken from the
+    processor's lock-free hand-over, and repaints the thumbnail only when the block changed.
     Message thread. */
 class OstrelSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
                                         private juce::Timer
@@ -40,9 +50,33 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-
-    /** Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo (Cmd on a Mac). */
+    /** Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo (Cmd on a Mac); with the keyboard shown, the
+        computer's keys play notes. */
     bool keyPressed (const juce::KeyPress&) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    void focusLost (FocusChangeType) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
+
+    /** The zoom in percent (one of EditorLayout::zoomLevels), and whether the keyboard is shown.
+        The apply functions keep the layout's size and resize the window around it; the choose
+        functions, which the buttons and the menu call, also remember the choice. */
+    int getZoom() const noexcept            { return zoom; }
+    bool isKeyboardShown() const noexcept   { return keyboardShown; }
+    void applyZoom (int percent);
+    void applyKeyboardShown (bool shown);
+    void chooseZoom (int percent);
+    void chooseKeyboardShown (bool shown);
+
+    /** Sizes the window so that its layout (above the keyboard, unzoomed) is width x height,
+        whatever the display (tools paint windows larger than the screen). */
+    void setLayoutSize (int width, int height);
+
+    /** The layout's size now: the window's, unzoomed, without the keyboard strip. */
+    juce::Point<int> getLayoutSize() const;
+
+    /** Opens the settings menu (what settingsButton does). */
+    void showSettingsMenu();
+
     void mouseDown (const juce::MouseEvent&) override;
     void parentHierarchyChanged() override;
 
@@ -57,8 +91,12 @@ public:
     void randomiseParameters();
 
 private:
-    void timerCallback() override  { refreshOutput(); }
+    void timerCallback() override;
     void updateMpeLabel();
+    void layOutContent();
+    void updateSizeLimits();
+    void resizeAround (juce::Point<int> layoutSize, bool constrained);
+    void applySettingsChoice (int itemId);
     static std::array<AdsrComponentParams, 4> makeAdsrTabParams();
     static std::array<LFOComponentParams, TabbedLFOComponent::numLFOs> makeLfoTabParams();
 
@@ -77,6 +115,17 @@ public:
     };
 
     DefaultLookInstaller defaultLookInstaller { customLookAndFeel };
+    EditorPreferences preferences;
+
+    /** Holds every part of the window and is what the zoom scales. */
+    struct Content : public juce::Component
+    {
+        std::function<void()> onResize;
+        void paint (juce::Graphics&) override;
+        void resized() override  { if (onResize) onResize(); }
+    };
+
+    Content content;
     ModulationMatrixComponent modMatrix;
     juce::TextButton mpeButton { "MPE On " };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> mpeAttachment;
@@ -92,11 +141,16 @@ public:
     DiceButton diceButton;
     PresetBar presetBar;
     std::unique_ptr<PresetBrowser> presetBrowser;   // made when first opened; a child only while open
+    StripButton keyboardButton { "Keyboard", StripButton::Glyph::keyboard };
+    StripButton settingsButton { "Settings", StripButton::Glyph::settings };
+    WindowKeyboard keyboard;
     juce::TooltipWindow tooltipWindow { this, 700 };
 
 private:
     juce::AudioBuffer<float> outputBlock, shownBlock;
     bool hasShownBlock = false;
+    int zoom = EditorLayout::defaultZoom;
+    bool keyboardShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstrelSynthAudioProcessorEditor)
 };

@@ -65,6 +65,11 @@ public:
     void setPitchbendTrackingMode (TrackingMode modeToUse);
     void setTimbreTrackingMode (TrackingMode modeToUse);
 
+    /** Audio thread: gives the note tracker new zones and bend ranges (releasing its notes, as a
+        controller's MCM does). The tracker's layout is what plays; JUCE's instrument is left as it
+        was configured, since its lock and listeners belong to the message side. */
+    void useZoneLayout (const juce::MPEZoneLayout& layout) noexcept  { noteTracker.setZoneLayout (layout); }
+
     /** The notes playing now, as the tracker holds them (for tests). */
     const MpeNoteTracker& getNoteTracker() const noexcept      { return noteTracker; }
 

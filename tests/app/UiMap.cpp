@@ -9,6 +9,7 @@
 //
 // Usage: ostrel_ui_map WIDTH HEIGHT
 #include "core/PluginProcessor.h"
+#include "editor/PluginEditor.h"
 
 #include <cxxabi.h>
 #include <iostream>
@@ -178,6 +179,10 @@ int main (int argc, char** argv)
         }
         else
         {
+            // The app shows its keyboard strip by default (the tests start it with a fresh home).
+            if (auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get()))
+                window->applyKeyboardShown (true);
+
             editor->setSize (std::atoi (argv[1]), std::atoi (argv[2]));
             editor->setVisible (true);
 

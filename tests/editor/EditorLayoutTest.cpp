@@ -11,7 +11,8 @@ std::vector<std::pair<const char*, R>> panelsOf (const EditorLayout::Bounds& b)
     return { { "waveformDrawing", b.waveformDrawing }, { "modMatrix", b.modMatrix },
              { "tabbedFilter", b.tabbedFilter }, { "tabbedLFO", b.tabbedLFO },
              { "tabbedOsc", b.tabbedOsc }, { "thumbnail", b.thumbnail }, { "tabbedADSR", b.tabbedADSR },
-             { "randomizeButton", b.randomizeButton }, { "diceButton", b.diceButton } };
+             { "randomizeButton", b.randomizeButton }, { "diceButton", b.diceButton }, { "presetName", b.presetName },
+             { "keyboardButton", b.keyboardButton }, { "settingsButton", b.settingsButton } };
 }
 } // namespace
 
@@ -26,6 +27,13 @@ TEST (EditorLayout, DefaultSizeBounds)
     EXPECT_EQ (b.thumbnail, R (490, 309, 700, 180));
     EXPECT_EQ (b.tabbedADSR, R (490, 509, 700, 381));
     EXPECT_EQ (b.randomizeButton, R (0, 0, 80, 20));
+
+    // The strip beside "Randomize" ends, 10 pixels before the die, with the keyboard and settings
+    // buttons: 48 pixels taken from the preset's place.
+    EXPECT_EQ (b.diceButton, R (462, 0, 26, 52));
+    EXPECT_EQ (b.presetName, R (90, 0, 314, 20));
+    EXPECT_EQ (b.keyboardButton, R (408, 0, 20, 20));
+    EXPECT_EQ (b.settingsButton, R (432, 0, 20, 20));
 }
 
 TEST (EditorLayout, SmallestSizeBounds)
@@ -39,6 +47,45 @@ TEST (EditorLayout, SmallestSizeBounds)
     EXPECT_EQ (b.thumbnail, R (330, 209, 460, 113));
     EXPECT_EQ (b.tabbedADSR, R (330, 342, 460, 248));
     EXPECT_EQ (b.randomizeButton, R (0, 0, 80, 20));
+    EXPECT_EQ (b.presetName, R (90, 0, 154, 20));
+    EXPECT_EQ (b.keyboardButton, R (248, 0, 20, 20));
+    EXPECT_EQ (b.settingsButton, R (272, 0, 20, 20));
+}
+
+// The window is the layout, with the keyboard strip below it when shown, scaled by the zoom; and
+// the layout comes back from the window's size whatever the zoom.
+TEST (EditorLayout, WindowSizeFollowsZoomAndKeyboard)
+{
+    using P = juce::Point<int>;
+    struct Case { int zoom; bool keyboard; P window; };
+
+    for (const auto& c : { Case { 100, false, P (1200, 900) }, Case { 100, true, P (1200, 990) },
+                           Case { 75, false, P (900, 675) }, Case { 125, true, P (1500, 1237) },
+                           Case { 150, false, P (1800, 1350) }, Case { 200, true, P (2400, 1980) } })
+    {
+        EXPECT_EQ (EditorLayout::windowSizeFor (1200, 900, c.keyboard, c.zoom), c.window) << c.zoom << " " << c.keyboard;
+        EXPECT_EQ (EditorLayout::layoutSizeFor (c.window.x, c.window.y, c.keyboard, c.zoom), P (1200, 900)) << c.zoom;
+    }
+
+    // Any window is covered: the scaled layout never falls short of its edges.
+    for (auto zoom : EditorLayout::zoomLevels)
+        for (int w = 700; w < 760; ++w)
+        {
+            const auto layout = EditorLayout::layoutSizeFor (w, w, true, zoom);
+            EXPECT_GE ((layout.x * zoom + 99) / 100, w);
+            EXPECT_LE ((layout.x - 1) * zoom / 100, w);
+            EXPECT_GE (((layout.y + EditorLayout::keyboardHeight) * zoom + 99) / 100, w);
+        }
+
+    const auto limits = EditorLayout::windowLimitsFor (R (0, 0, 1920, 1080), true, 150);
+    EXPECT_EQ (limits.minWidth, 1200);
+    EXPECT_EQ (limits.minHeight, 1035);
+    EXPECT_EQ (limits.maxWidth, 1920);
+    EXPECT_EQ (limits.maxHeight, 1080);
+
+    EXPECT_EQ (EditorLayout::nearestZoom (110), 100);
+    EXPECT_EQ (EditorLayout::nearestZoom (180), 200);
+    EXPECT_EQ (EditorLayout::nearestZoom (-5), 75);
 }
 
 // The die has its own place at every size: inside the window, clear of every panel and of the
@@ -92,7 +139,8 @@ TEST (EditorLayout, PresetBarFillsTheStripAndLeavesItsEndFree)
         const auto b = EditorLayout::compute (w, h);
         const auto bar = EditorLayout::presetBar (b);
         EXPECT_EQ (bar.area, R (80, 0, end - 80, 20)) << w;
-        EXPECT_EQ (bar.area.getRight() + EditorLayout::PresetBar::reservedAtStripEnd, b.presetName.getRight());
+        EXPECT_EQ (bar.area.getRight(), b.presetName.getRight());
+        EXPECT_LT (bar.area.getRight(), b.keyboardButton.getX());
 
         const std::vector<std::pair<const char*, R>> parts { { "previous", bar.previousPreset }, { "name", bar.presetName },
                                                              { "next", bar.nextPreset }, { "undo", bar.undo }, { "redo", bar.redo } };

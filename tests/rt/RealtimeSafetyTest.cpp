@@ -79,6 +79,7 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
     processor.getStateInformation (savedState);
 
     std::atomic<bool> audioDone { false };
+    long windowMessagesSent = 0;
     long allocationsWithoutNoteEvents = 0, allocationsWithNoteEvents = 0, noteEventsSent = 0;
     RealtimeHooks::reset();
 
@@ -100,7 +101,7 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
             scriptBlock (block, processor, midi, numWaveChoices);
             RealtimeHooks::countOnThisThread (true);
 
-            int noteEvents = 0;
+            int noteEvents = processor.windowNotes.isEmpty() ? 0 : 1;   // a block with window notes counts as one with notes
             for (const auto event : midi)
                 noteEvents += event.getMessage().isNoteOnOrOff() ? 1 : (event.getMessage().isAllNotesOff() ? Synth::numVoices : 0);
 
@@ -130,6 +131,23 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
         if (round % 10 == 5)
             processor.setCurrentProgram ((round / 10) % processor.getNumPrograms());
 
+        // The window plays too: notes on member channels, bends, pressure and slides through the
+        // window's queue, and now and then another zone or bend range from its menu.
+        const int windowChannel = 2 + round % 14;
+        const int windowNote = 40 + round % 40;
+        windowMessagesSent += processor.windowNotes.push (juce::MidiMessage::noteOn (windowChannel, windowNote, (juce::uint8) 90)) ? 1 : 0;
+        windowMessagesSent += processor.windowNotes.push (juce::MidiMessage::pitchWheel (windowChannel, 8192 + round % 3000)) ? 1 : 0;
+        windowMessagesSent += processor.windowNotes.push (juce::MidiMessage::channelPressureChange (windowChannel, round % 128)) ? 1 : 0;
+        windowMessagesSent += processor.windowNotes.push (juce::MidiMessage::controllerEvent (windowChannel, 74, round % 128)) ? 1 : 0;
+        windowMessagesSent += processor.windowNotes.push (juce::MidiMessage::noteOff (2 + (round + 9) % 14, 40 + (round + 31) % 40)) ? 1 : 0;
+
+        if (round % 25 == 12)
+        {
+            auto mpe = MpeSettings::withZone ((MpeSettings::Zone) (round / 25 % 3), MpeSettings());
+            mpe.perNoteBendRange = 1 + round % 96;
+            processor.setMpeSettings (mpe);
+        }
+
         juce::AudioBuffer<float> shown;
         processor.lastBlock.read (shown);
         processor.voices[0]->modulatedParam (processor.apvts.getParameter ("OSC1PAN"), false);
@@ -142,8 +160,11 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
               << noteEventsSent << " note events), " << counts.fileOpens << " file opens, "
               << counts.lockAcquisitions << " lock acquisitions, " << counts.lockWaits << " waits" << std::endl;
 
-    // Note events included: starting, stealing and releasing notes allocates nothing.
+    // Note events included: starting, stealing and releasing notes allocates nothing, nor do the
+    // window's notes merged into the blocks.
     EXPECT_GT (noteEventsSent, 1000);
+    EXPECT_GT (windowMessagesSent, 1000);
+    EXPECT_EQ (processor.windowNotes.getNumDropped(), 0);
     EXPECT_EQ (allocationsWithoutNoteEvents, 0);
     EXPECT_EQ (allocationsWithNoteEvents, 0);
     EXPECT_EQ (counts.fileOpens, 0);

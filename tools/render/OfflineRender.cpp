@@ -358,6 +358,19 @@ juce::Result run (const RenderOptions& options, Summary& summary, const std::fun
         if (auto r = applyModulation (*processor, mod); r.failed())
             return r;
 
+    if (options.bendRange.has_value() || options.managerBendRange.has_value() || options.zone.has_value())
+    {
+        auto mpe = processor->getMpeSettings();
+        MpeSettings::Zone zone;
+
+        if (options.zone.has_value() && MpeSettings::parseZone (*options.zone, zone))
+            mpe = MpeSettings::withZone (zone, mpe);
+
+        mpe.perNoteBendRange = options.bendRange.value_or (mpe.perNoteBendRange);
+        mpe.managerBendRange = options.managerBendRange.value_or (mpe.managerBendRange);
+        processor->setMpeSettings (mpe);
+    }
+
     if (options.customCycle.has_value())
         if (auto r = handOverCustomCycle (*processor, *options.customCycle); r.failed())
             return r;

@@ -1,4 +1,5 @@
 #include "RenderOptions.h"
+#include "core/MpeSettings.h"
 #include "core/FileChecks.h"
 #include "core/ParameterText.h"
 #include "presets/PresetLookup.h"
@@ -59,6 +60,25 @@ std::variant<RenderOptions, UsageError> parseRenderOptions (const juce::StringAr
             if (! v || ! ParameterText::parseFiniteNumber (*v, block) || block < 1 || block > 65536 || block != std::floor (block))
                 return UsageError { "--block needs a whole number of samples from 1 to 65536" };
             options.blockSize = (int) block;
+        }
+        else if (arg == "--bend-range" || arg == "--manager-bend-range")
+        {
+            const bool manager = arg == "--manager-bend-range";
+            const auto lowest = manager ? MpeSettings::minManagerRange : MpeSettings::minPerNoteRange;
+            double semitones = 0;
+            auto v = value();
+            if (! v || ! ParameterText::parseFiniteNumber (*v, semitones) || semitones != std::floor (semitones)
+                || semitones < lowest || semitones > MpeSettings::maxPerNoteRange)
+                return UsageError { arg + " needs a whole number of semitones from " + juce::String (lowest) + " to 96" };
+            (manager ? options.managerBendRange : options.bendRange) = (int) semitones;
+        }
+        else if (arg == "--zone")
+        {
+            auto v = value();
+            MpeSettings::Zone zone;
+            if (! v || ! MpeSettings::parseZone (*v, zone))
+                return UsageError { "--zone must be lower, upper or both" };
+            options.zone = v->trim().toLowerCase();
         }
         else if (arg == "--tail")
         {
@@ -308,6 +328,11 @@ Options:
   --custom FILE.wav        hand this cycle to the voices as the drawn "Custom" wave
   --bits 16|24|32f         output sample format (default 24)
   --mono                   render one channel instead of two
+  --bend-range SEMITONES   per-note pitch-bend range of the member channels, 1 to 96 (default 48)
+  --manager-bend-range SEMITONES
+                           pitch-bend range of the manager channel, 0 to 96 (default 2)
+  --zone lower|upper|both  the MPE zone: a lower zone of 15 member channels (default), an upper
+                           zone of 15, or both halves (channels 2-8 and 9-15)
   --save-state FILE        write the final state, which the app can load (not the -o file, nor an input)
   --preset NAME|FILE       start from a preset: a factory or user preset by name or Category/Name
                            (without case), or a .ostrelpreset file; not together with --state

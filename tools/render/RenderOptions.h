@@ -34,6 +34,11 @@ struct RenderOptions
     std::optional<juce::File> savePresetFile;
     juce::String presetName, presetCategory, presetAuthor, presetDescription, presetTags;
     bool listPresets = false;                     // print the presets and stop; no MIDI file needed
+
+    // How the instance takes MPE; each one left out keeps what the state (or the default) says.
+    std::optional<int> bendRange;          // per-note, 1 to 96 semitones
+    std::optional<int> managerBendRange;   // manager channel, 0 to 96 semitones
+    std::optional<juce::String> zone;      // "lower", "upper" or "both"
 };
 
 /** A command line that cannot be run: the one-line message says why. */

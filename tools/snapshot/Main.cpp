@@ -85,7 +85,18 @@ juce::Result run (const SnapshotOptions& options)
         root = std::make_unique<GalleryComponent>();
     }
 
-    root->setSize (options.width, options.height);
+    if (auto* editor = dynamic_cast<OstrelSynthAudioProcessorEditor*> (root.get()))
+    {
+        // What the user's preferences say does not count: the options say what to paint.
+        editor->applyKeyboardShown (options.keyboard);
+        editor->applyZoom (options.zoom);
+        editor->setLayoutSize (options.width, options.height);
+    }
+    else
+    {
+        root->setSize (options.width, options.height);
+    }
+
     root->setVisible (true);
 
     if (name == "browser")

@@ -63,6 +63,18 @@ std::variant<SnapshotOptions, SnapshotUsageError> parseSnapshotOptions (const ju
         {
             if (auto e = side (options.height)) return *e;
         }
+        else if (arg == "--zoom")
+        {
+            double v = 0;
+            auto text = value();
+            if (! text || ! ParameterText::parseFiniteNumber (*text, v) || (v != 75 && v != 100 && v != 125 && v != 150 && v != 200))
+                return SnapshotUsageError { "--zoom must be 75, 100, 125, 150 or 200" };
+            options.zoom = (int) v;
+        }
+        else if (arg == "--keyboard")
+        {
+            options.keyboard = true;
+        }
         else if (arg == "--waves")
         {
             auto v = value();
@@ -118,7 +130,11 @@ juce::String snapshotHelpText()
            "usage: ostrel-snapshot -o FILE.png [options]\n"
            "\n"
            "  -o, --output FILE.png   the image to write\n"
-           "  --width W, --height H   its size in pixels (default 1200 x 900)\n"
+           "  --width W, --height H   its size in pixels (default 1200 x 900); for the editor, the\n"
+           "                          window's size at 100 % without the keyboard\n"
+           "  --zoom PERCENT          the editor at 75, 100, 125, 150 or 200 %: the image is\n"
+           "                          PERCENT / 100 times as large each way\n"
+           "  --keyboard              the editor with its keyboard strip shown below\n"
            "  --component NAME        what to paint (see below)\n"
            "  --waves DIR             waveform folder for the processor (default: the machine-wide one)\n"
            "  --state FILE            saved plug-in state to load before painting\n"

@@ -16,6 +16,8 @@ struct SnapshotOptions
     std::optional<juce::String> preset;   // a preset's name, Category/Name or file
     std::optional<juce::File> treeFile;
     juce::String component;   // empty: the default page
+    int zoom = 100;           // the editor's zoom in percent: the image is zoom / 100 times the size
+    bool keyboard = false;    // the editor with its keyboard strip shown
     bool showHelp = false;
 };
 
