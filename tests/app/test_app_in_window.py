@@ -46,8 +46,10 @@ OUT = os.environ.get("OSTREL_APP_TEST_OUTPUT", os.path.join(os.getcwd(), "app-in
 
 AMAZON = (0x50, 0x72, 0x55)        # the editor's own fill
 TITLE_BAR = 26                     # the standalone window's title bar (JUCE's default height)
-DEFAULT_SIZE = (1200, 900)
-MIN_SIZE = (800, 600)
+# The app shows its on-screen keyboard by default: the editor is the layout's size plus its strip.
+KEYBOARD_STRIP = 90
+DEFAULT_SIZE = (1200, 900 + KEYBOARD_STRIP)
+MIN_SIZE = (800, 600 + KEYBOARD_STRIP)
 
 # Panels the steps need, by the class the editor shows them with. While the editor still shows a
 # placeholder, the steps that need the panel are reported as not run.
@@ -349,7 +351,7 @@ def session_fresh_start(run, display, jack, home):
             run.figure(f"start to painted window (fresh home, 1920 x 1080): {elapsed:.2f} s")
             s.start_time = elapsed
 
-        with run.step("window size 1200 x 900"):
+        with run.step("window size 1200 x 900 and the keyboard strip"):
             check(s.editor_size() == DEFAULT_SIZE, f"editor is {s.editor_size()}, expected {DEFAULT_SIZE}")
             wx, wy, ww, wh = s.window_geometry()
             check(wx >= 0 and wy >= 0 and wx + ww <= display.width and wy + wh <= display.height,
@@ -760,7 +762,7 @@ def session_small_screen(run, jack, home):
             check(wy >= 0 and ex >= 0 and ex + ew <= 1024 and ey + eh <= 768,
                   f"window at ({wx}, {wy}) puts its title bar or part of the editor off the screen")
 
-        with run.step("asked for 700 x 500, stays at 800 x 600"):
+        with run.step("asked for 700 x 500, stays at 800 x 600 and the keyboard strip"):
             corner = s.map.find(cls="juce::ResizableCornerComponent")
             grip = s.centre(corner)
             # Drag the corner so that its grip point would make a 700 x 500 editor.

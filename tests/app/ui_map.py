@@ -54,7 +54,11 @@ class UiMap:
         """Points of the editor that none of its visible children covers: there the window's own
         fill shows."""
         editor = self.components[0]
-        children = [self.rect(c) for c in self.components if c["parent"] == 0 and c["visible"]]
+        # The editor's parts sit in one content component that fills it with the same colour and
+        # that the zoom scales: the parts it holds are the ones that cover the fill.
+        holders = {0} | {c["index"] for c in self.components if c["parent"] == 0 and c["id"] == "content"}
+        children = [self.rect(c) for c in self.components
+                    if c["parent"] in holders and c["visible"] and c["id"] != "content"]
         points = []
         for y in range(0, editor["height"], step):
             for x in range(0, editor["width"], step):

@@ -53,9 +53,9 @@ TEST_F (PresetBrowserTest, SearchLoadByKeysStarSaveAsAndFindAgain)
     auto& browser = *editor->presetBrowser;
     EXPECT_EQ (browser.getComponentID(), "presetBrowser");
 
-    processor->getPresetCatalogue().model.setSearch ("pad");
+    processor->getPresetCatalogue().model.setSearch ("warm pad");
     browser.refreshList();
-    ASSERT_GE (browser.table.getNumRows(), 1);
+    ASSERT_EQ (browser.table.getNumRows(), 1);
 
     // Down loads the first match, Return keeps it and closes.
     EXPECT_TRUE (browser.handleKey (juce::KeyPress (juce::KeyPress::downKey)));
