@@ -1,5 +1,6 @@
-// What a full frame of the editor costs: the whole window at 1200 x 900 painted into an image with
-// JUCE's software renderer, as a host without a GPU context paints it. Run under a display
+// What a full frame of the editor costs: the whole window with a 1200 x 900 layout painted into an
+// image with JUCE's software renderer, as a host without a GPU context paints it, at 100 % and at
+// 200 % zoom (a 2400 x 1800 frame). Run under a display
 // (xvfb-run -a build/bench/ostrel_bench --benchmark_filter=EditorPaint). ms_per_frame is CPU time.
 #include <benchmark/benchmark.h>
 
@@ -40,10 +41,18 @@ void EditorPaint (benchmark::State& state)
 
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        editor->setSize (1200, 900);
+        auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get());
 
-        if (auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get()))
-            window->refreshOutput();
+        if (window == nullptr)
+        {
+            state.SkipWithError ("the processor made another editor");
+            return;
+        }
+
+        // The layout stays 1200 x 900 at every zoom: the window grows around it.
+        window->applyZoom ((int) state.range (0));
+        window->setLayoutSize (1200, 900);
+        window->refreshOutput();
 
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
 
@@ -58,11 +67,13 @@ void EditorPaint (benchmark::State& state)
         // time (the benchmark's "Time" column) also counts the waits for a core.
         state.counters["ms_per_frame"] = benchmark::Counter ((double) state.iterations() * 1.0e-3,
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["zoom_percent"] = (double) window->getZoom();
+        state.SetLabel (juce::String (editor->getWidth()).toStdString() + " x " + juce::String (editor->getHeight()).toStdString());
     }
 }
 } // namespace
 
-BENCHMARK (EditorPaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorPaint)->ArgName ("zoom")->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 
 namespace
 {

@@ -37,6 +37,10 @@ ThumbnailComponent::~ThumbnailComponent() = default;
 void ThumbnailComponent::setState (double, juce::AudioBuffer<float> newBuffer)
 {
     buffer.makeCopyOf (newBuffer, true);
+
+    // With a buffer the picture covers its whole area, so what lies behind it need not be painted
+    // again on every new block; the rounded "No File Loaded" box does not.
+    setOpaque (buffer.getNumChannels() > 0);
     repaint();
 }
 
