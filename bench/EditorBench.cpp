@@ -67,7 +67,6 @@ void EditorPaint (benchmark::State& state)
         // time (the benchmark's "Time" column) also counts the waits for a core.
         state.counters["ms_per_frame"] = benchmark::Counter ((double) state.iterations() * 1.0e-3,
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["zoom_percent"] = (double) window->getZoom();
         state.SetLabel (juce::String (editor->getWidth()).toStdString() + " x " + juce::String (editor->getHeight()).toStdString());
     }
 }

@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/EditorLayout.h"
 #include "editor/ParameterRandomiser.h"
+#include "editor/panels/OscComponent.h"
 #include "core/EditHistory.h"
 #include "presets/PresetCatalogue.h"
 #include "editor/controls/SettingsMenu.h"
