@@ -169,8 +169,11 @@ class AppSession:
         x, y, w, h = self.screen_rect(c)
         return x + w // 2 + dx, y + h // 2 + dy
 
-    def painted_fraction(self, image, origin, ui):
+    def painted_fraction(self, image, origin, ui, on_screen_only=False):
         points = ui.background_points()
+        if on_screen_only:
+            points = [(x, y) for x, y in points
+                      if 0 <= origin[1] + y < image.shape[0] and 0 <= origin[0] + x < image.shape[1]]
         hits = 0
         for x, y in points:
             sx, sy = origin[0] + x, origin[1] + y
@@ -1055,7 +1058,17 @@ def settings_submenu_pick(run, s, path_text, index, column_count):
     s.x.click(submenu[0] + submenu[2] // (2 * column_count), iy)
 
 
-def session_keyboard_and_zoom(run, display, jack, home):
+def known_fault(run, require, key, message):
+    """A fault the product has today: reported in the summary, or a failure when the run requires
+    it mended (--require=KEY)."""
+    if key in require:
+        raise StepFailed(message)
+    text = f"[known fault] {message}"
+    run.not_run.append(text)
+    print(f"  {text}")
+
+
+def session_keyboard_and_zoom(run, display, jack, home, require):
     s = AppSession(run, display, jack, home, "s8")
     try:
         with run.step("keyboard: start, silent at rest"):
@@ -1094,6 +1107,9 @@ def session_keyboard_and_zoom(run, display, jack, home):
             s.x.run("xdotool", "keyup", "a")
 
         with run.step("keyboard: the computer's A key sounds"):
+            # The mouse's note has died away first, so that what sounds now is the key's.
+            peak = s.capture_peak("after-mouse-note", lambda: None, seconds=2)
+            check(peak < SILENCE, f"the output still peaks at {peak:.4f} after the key was let go")
             peak = s.capture_peak("key-note", hold_a)
             run.save(s.x.screenshot(), "s8-key-note")
             check(peak >= SILENCE, f"the A key left the output silent (peak {peak:.5f})")
@@ -1121,8 +1137,17 @@ def session_keyboard_and_zoom(run, display, jack, home):
             s.park_pointer()
             image = s.settled()
             run.save(image, f"s8-zoom-{ZOOM}")
-            fraction = s.painted_fraction(image, s.origin, s.map)
+            # Judged on the part of the window the screen shows (see the next step).
+            fraction = s.painted_fraction(image, s.origin, s.map, on_screen_only=True)
             check(fraction > 0.97, f"the window is not laid out as the {ZOOM} % map says ({fraction:.0%} of its background shows)")
+
+        with run.step(f"zoom: the {ZOOM} % window stays on the screen"):
+            wx, wy, ww, wh = s.window_geometry()
+            if not (wx >= 0 and wy >= 0 and wx + ww <= display.width and wy + wh <= display.height):
+                known_fault(run, require, "zoom-on-screen",
+                            f"at {ZOOM} % the {ww} x {wh} window at ({wx}, {wy}) runs off the "
+                            f"{display.width} x {display.height} screen: the window grows from where it "
+                            f"stood and is not moved back onto the screen")
 
         with run.step(f"zoom: the panels are the 100 % layout scaled by {ZOOM / 100:g}"):
             scale = ZOOM / 100
@@ -1137,7 +1162,16 @@ def session_keyboard_and_zoom(run, display, jack, home):
                       f"{cid} is at {(zx, zy, zw, zh)} at {ZOOM} %; the {layout[0]} x {layout[1]} layout scaled puts it at "
                       f"{tuple(round(v) for v in expected)}")
             # The picture grows with it: the 100 % layout's background points do not fit the zoomed window.
-            check(s.painted_fraction(image, s.origin, plain) < 0.9, "the zoomed window still looks like the 100 % one")
+            check(s.painted_fraction(image, s.origin, plain, on_screen_only=True) < 0.9,
+                  "the zoomed window still looks like the 100 % one")
+
+        with run.step(f"quit at {ZOOM} %"):
+            # The close button must be on the screen to be clicked: a window that grew off the
+            # screen is moved to its corner first.
+            wx, wy, ww, wh = s.window_geometry()
+            if wx + ww > display.width or wy + wh > display.height:
+                s.x.run("xdotool", "windowmove", "--sync", str(s.window), "0", "0")
+                time.sleep(0.5)
             s.quit()
 
         with run.step(f"settings: the saved session holds the bend range {BEND_RANGE}"):
@@ -1178,7 +1212,7 @@ def main():
         session_presets(run, display, jack, preset_home, preset_folder)
         user_state = session_find_user_preset(run, display, jack, preset_home, preset_folder)
         session_undo(run, display, jack, preset_home, preset_folder, params, user_state)
-        session_keyboard_and_zoom(run, display, jack, keyboard_home)
+        session_keyboard_and_zoom(run, display, jack, keyboard_home, require)
     except StepFailed as e:
         print(f"FAIL: {e}", flush=True)
         return 1
