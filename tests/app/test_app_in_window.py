@@ -1143,11 +1143,9 @@ def session_keyboard_and_zoom(run, display, jack, home, require):
 
         with run.step(f"zoom: the {ZOOM} % window stays on the screen"):
             wx, wy, ww, wh = s.window_geometry()
-            if not (wx >= 0 and wy >= 0 and wx + ww <= display.width and wy + wh <= display.height):
-                known_fault(run, require, "zoom-on-screen",
-                            f"at {ZOOM} % the {ww} x {wh} window at ({wx}, {wy}) runs off the "
-                            f"{display.width} x {display.height} screen: the window grows from where it "
-                            f"stood and is not moved back onto the screen")
+            check(wx >= 0 and wy >= 0 and wx + ww <= display.width and wy + wh <= display.height,
+                  f"at {ZOOM} % the {ww} x {wh} window at ({wx}, {wy}) runs off the "
+                  f"{display.width} x {display.height} screen")
 
         with run.step(f"zoom: the panels are the 100 % layout scaled by {ZOOM / 100:g}"):
             scale = ZOOM / 100
@@ -1166,12 +1164,6 @@ def session_keyboard_and_zoom(run, display, jack, home, require):
                   "the zoomed window still looks like the 100 % one")
 
         with run.step(f"quit at {ZOOM} %"):
-            # The close button must be on the screen to be clicked: a window that grew off the
-            # screen is moved to its corner first.
-            wx, wy, ww, wh = s.window_geometry()
-            if wx + ww > display.width or wy + wh > display.height:
-                s.x.run("xdotool", "windowmove", "--sync", str(s.window), "0", "0")
-                time.sleep(0.5)
             s.quit()
 
         with run.step(f"settings: the saved session holds the bend range {BEND_RANGE}"):
