@@ -135,6 +135,13 @@ def parameter_table():
     return table
 
 
+
+def changed_beyond_caret(a, b):
+    """Whether two crops differ by more than a text field's blinking caret (a line at most 3 pixels
+    wide and 30 high): a field that has the keys never stops blinking."""
+    box = changed_box(a, b)
+    return box is not None and (box[2] > 3 or box[3] > 30)
+
 class AppSession:
     """One run of the app, from start to quit, on a display and with a home folder."""
 
@@ -300,7 +307,7 @@ class AppSession:
         while time.monotonic() < deadline:
             time.sleep(0.15)
             image = self.x.screenshot()
-            if any(differing_pixels(crop(image, r), crop(previous, r)) for r in regions):
+            if any(changed_beyond_caret(crop(image, r), crop(previous, r)) for r in regions):
                 last_change = time.monotonic()
             elif time.monotonic() - last_change >= quiet:
                 return image
@@ -917,11 +924,13 @@ def session_presets(run, display, jack, home, folder):
             table = bmap.find(cid="presetList")
             # The search is kept while the app runs: its one match, the current preset, is row 0.
             star = (table["x"] + table["columns"][0] + 12, table["y"] + table["headerHeight"] + table["rowHeight"] // 2)
-            before = s.settled()
+            # Only the star's corner is watched: the search field, which has the keys, blinks its caret.
+            star_area = s.to_screen((star[0] - 10, star[1] - 10, 20, 20))
+            before = s.settled([star_area])
             s.x.click(s.origin[0] + star[0], s.origin[1] + star[1])
             s.park_pointer()
-            s.wait_for_change(before, s.to_screen((star[0] - 10, star[1] - 10, 20, 20)))
-            run.save(s.settled(), "s5-starred")
+            s.wait_for_change(before, star_area)
+            run.save(s.settled([star_area]), "s5-starred")
             favourites = os.path.join(folder, "favourites.txt")
             deadline = time.monotonic() + 3
             while time.monotonic() < deadline and not (os.path.exists(favourites) and
