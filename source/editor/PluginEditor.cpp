@@ -227,9 +227,8 @@ void OstrelSynthAudioProcessorEditor::resizeAround (juce::Point<int> layoutSize,
 
     setSize (size.x, size.y);
     resized();   // the same window size may hold another layout
-    keepWindowOnScreen();
 
-    // The app's window follows the editor's size through its own listeners: check again once it has.
+    // The app's window follows the editor's size through its own listeners: look once it has.
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<OstrelSynthAudioProcessorEditor> (this)]
                                      { if (safe != nullptr) safe->keepWindowOnScreen(); });
 }
