@@ -237,6 +237,37 @@ void OstrelSynthAudioProcessorEditor::resizeAround (juce::Point<int> layoutSize,
 
     setSize (size.x, size.y);
     resized();   // the same window size may hold another layout
+
+    // The app's window follows the editor's size through its own listeners: look once it has.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<OstrelSynthAudioProcessorEditor> (this)]
+                                     { if (safe != nullptr) safe->keepWindowOnScreen(); });
+}
+
+void OstrelSynthAudioProcessorEditor::keepWindowOnScreen()
+{
+    // The app's window grows from where it stands: a zoom or the keyboard strip would otherwise push
+    // its right or bottom edge off the screen, with the corner and the settings out of reach. A
+    // host places its own windows.
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    auto* window = getTopLevelComponent();
+
+    if (window == nullptr || window == this || ! window->isOnDesktop())
+        return;
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds());
+
+    if (display == nullptr)
+        return;
+
+    const auto area = display->userArea;
+    const auto bounds = window->getScreenBounds();
+    const juce::Point<int> onScreen (juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - bounds.getWidth()), bounds.getX()),
+                                     juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - bounds.getHeight()), bounds.getY()));
+
+    if (onScreen != bounds.getPosition())
+        window->setTopLeftPosition (onScreen);
 }
 
 void OstrelSynthAudioProcessorEditor::setLayoutSize (int width, int height)

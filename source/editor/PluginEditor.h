@@ -102,6 +102,7 @@ private:
     void layOutContent();
     void updateSizeLimits();
     void resizeAround (juce::Point<int> layoutSize, bool constrained);
+    void keepWindowOnScreen();
     void applySettingsChoice (int itemId);
     static std::array<AdsrComponentParams, 4> makeAdsrTabParams();
     static std::array<LFOComponentParams, TabbedLFOComponent::numLFOs> makeLfoTabParams();

@@ -50,6 +50,20 @@ WaveFileReader::ChunkScan WaveFileReader::scanChunks (juce::InputStream& in)
             return scan;
         }
 
+        // JUCE's reader parses these chunks as XML, and its parser walks past the end of text that
+        // is not valid UTF-8: such a file is refused before the parser sees it.
+        if (std::memcmp (id, "iXML", 4) == 0 || std::memcmp (id, "axml", 4) == 0)
+        {
+            juce::MemoryBlock text;
+
+            if (in.readIntoMemoryBlock (text, (ssize_t) size) != (size_t) size
+                || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (text.getData()), (int) text.getSize()))
+            {
+                scan.sane = false;
+                return scan;
+            }
+        }
+
         if (std::memcmp (id, "clm ", 4) == 0 && scan.frameMarker == 0)
         {
             // Raw bytes, read as ASCII: the marker's text is untrusted and need not be valid UTF-8.

@@ -7,11 +7,16 @@
 // every combo box and the heights the look gives to pop-up menu items. It runs on the test's own
 // display so that the editor sees the same screen as the app.
 //
-// Usage: ostrel_ui_map WIDTH HEIGHT
+// Usage: ostrel_ui_map WIDTH HEIGHT [--zoom PERCENT] [--browser]
+//   WIDTH x HEIGHT is the editor's size as the screen has it (zoom included); --zoom sets the
+//   interface zoom (default 100, whatever the user's settings file says); --browser describes the
+//   window with the preset browser open.
 #include "core/PluginProcessor.h"
 #include "editor/PluginEditor.h"
+#include "editor/controls/SettingsMenu.h"
 
 #include <cxxabi.h>
+#include <cstring>
 #include <iostream>
 #include <typeinfo>
 
@@ -32,7 +37,17 @@ juce::var menuItems (const juce::PopupMenu& menu, juce::LookAndFeel& look, const
     {
         const auto& item = it.getItem();
         int width = 0, height = 0;
-        look.getIdealPopupMenuItemSizeWithOptions (item.text, item.isSeparator, options.getStandardItemHeight(), width, height, options);
+
+        // A section header is JUCE's own custom item, half as tall again as an item of no set height.
+        if (item.isSectionHeader)
+        {
+            look.getIdealPopupMenuItemSizeWithOptions (item.text, false, -1, width, height, options);
+            height += height / 2;
+        }
+        else
+        {
+            look.getIdealPopupMenuItemSizeWithOptions (item.text, item.isSeparator, options.getStandardItemHeight(), width, height, options);
+        }
 
         auto* o = new juce::DynamicObject();
         o->setProperty ("text", item.text);
@@ -160,9 +175,23 @@ juce::var optionsMenu()
 
 int main (int argc, char** argv)
 {
-    if (argc != 3 || std::atoi (argv[1]) <= 0 || std::atoi (argv[2]) <= 0)
+    int zoom = 100;
+    bool browser = false;
+    bool usable = argc >= 3 && std::atoi (argv[1]) > 0 && std::atoi (argv[2]) > 0;
+
+    for (int i = 3; usable && i < argc; ++i)
     {
-        std::cerr << "usage: ostrel_ui_map WIDTH HEIGHT" << std::endl;
+        if (std::strcmp (argv[i], "--browser") == 0)
+            browser = true;
+        else if (std::strcmp (argv[i], "--zoom") == 0 && i + 1 < argc && std::atoi (argv[i + 1]) > 0)
+            zoom = std::atoi (argv[++i]);
+        else
+            usable = false;
+    }
+
+    if (! usable)
+    {
+        std::cerr << "usage: ostrel_ui_map WIDTH HEIGHT [--zoom PERCENT] [--browser]" << std::endl;
         return 2;
     }
 
@@ -180,11 +209,19 @@ int main (int argc, char** argv)
         else
         {
             // The app shows its keyboard strip by default (the tests start it with a fresh home).
-            if (auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get()))
+            auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get());
+
+            if (window != nullptr)
+            {
                 window->applyKeyboardShown (true);
+                window->applyZoom (zoom);
+            }
 
             editor->setSize (std::atoi (argv[1]), std::atoi (argv[2]));
             editor->setVisible (true);
+
+            if (window != nullptr && browser)
+                window->setBrowserOpen (true);
 
             juce::Array<juce::var> components;
             add (components, *editor, *editor, -1, true);
@@ -194,6 +231,15 @@ int main (int argc, char** argv)
             map->setProperty ("height", editor->getHeight());
             map->setProperty ("components", components);
             map->setProperty ("optionsMenu", optionsMenu());
+
+            if (window != nullptr)
+            {
+                // The settings menu as the window shows it, from its button and in its look.
+                map->setProperty ("zoom", window->getZoom());
+                auto& look = window->settingsButton.getLookAndFeel();
+                const auto options = juce::PopupMenu::Options().withTargetComponent (&window->settingsButton);
+                map->setProperty ("settingsMenu", describeMenu (SettingsMenu::build (processor.getMpeSettings(), window->getZoom()), look, options));
+            }
             std::cout << juce::JSON::toString (juce::var (map), true) << std::endl;
 
             editor.reset();

@@ -18,6 +18,20 @@ Sessions, on one home folder:
   3. start again: every panel looks exactly as it did before quitting.
   4. a fresh start on a 1024 x 768 screen: the window fills the screen and cannot be made larger,
      and asked to shrink to 700 x 500 it stays at 800 x 600.
+  5. a fresh home with a preset folder of its own: the preset browser opens from the preset's name,
+     a search, Down and Return load a factory preset, its star makes it a favourite, and Save As
+     writes it as a user preset under a new name.
+  6. start again: the browser finds the user preset and Return loads it; quit to keep that sound.
+  7. start again: a knob drag and Ctrl+Z, Randomize and the undo button; the saved state then holds
+     exactly the sound the session started with.
+  8. a fresh home: the on-screen keyboard's key and the computer's A key sound on the JACK output
+     (recorded with jack_capture), the settings menu sets the pitch-bend range and the 150 % zoom,
+     and the zoomed panels lie where the 100 % layout, scaled, puts them.
+
+Not driven here: closing and reopening the editor while the app runs. The standalone app's window
+holds its editor for the processor's whole life (its only way to replace the editor, "Reset to
+default state", makes a new processor), so the history's surviving a closed editor is covered by
+the processor's own tests.
 
 Measured in the same run and printed: the time from start to a painted window, the app's CPU use
 over 10 s idle with the editor open, and its peak memory.
@@ -26,17 +40,22 @@ Environment: OSTREL_APP (the standalone app), OSTREL_UI_MAP (ostrel_ui_map), OST
 (ostrel-render, for the parameter list), OSTREL_APP_TEST_OUTPUT (folder for screenshots and logs).
 """
 import contextlib
+import glob
 import os
 import shutil
 import subprocess
 import sys
 import time
+import wave
+import xml.etree.ElementTree as ET
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from app_driver import (X, Display, JackServer, StepFailed, changed_box, cpu_seconds, crop,  # noqa: E402
                         differing_pixels, peak_memory_kib, write_png)
-from saved_state import read_saved_state  # noqa: E402
+from saved_state import SavedState, read_saved_state  # noqa: E402
 from ui_map import UiMap  # noqa: E402
 
 APP = os.environ["OSTREL_APP"]
@@ -57,6 +76,16 @@ MATRIX_PANEL = "ModulationMatrixComponent"
 DRAWING_PANEL = "WaveformDrawingComponent"
 
 RANDOM_LFO_WAVE = 5                # the LFO wave choice "random"
+
+FACTORY_PRESETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "presets")
+SEARCH = "warm pad"                # matches one factory preset, and only by its name
+FACTORY_PRESET = "Warm Pad"
+USER_PRESET = "Ostrel Window Pad"  # the name Save As gives it
+ZOOM = 150
+BEND_RANGE = 12                    # a per-note pitch-bend range in the first column of its menu
+# Below this peak (of full scale) the output counts as silent: a note at the Init sound's level
+# peaks far above it, a silent output is exactly zero.
+SILENCE = 1e-3
 
 
 class Run:
@@ -106,12 +135,19 @@ def parameter_table():
     return table
 
 
+
+def changed_beyond_caret(a, b):
+    """Whether two crops differ by more than a text field's blinking caret (a line at most 3 pixels
+    wide and 30 high): a field that has the keys never stops blinking."""
+    box = changed_box(a, b)
+    return box is not None and (box[2] > 3 or box[3] > 30)
+
 class AppSession:
     """One run of the app, from start to quit, on a display and with a home folder."""
 
-    def __init__(self, run, display, jack, home, label):
+    def __init__(self, run, display, jack, home, label, extra_env=None):
         self.run, self.label = run, label
-        self.env = display.env(dict(jack.env, HOME=home))
+        self.env = display.env(dict(jack.env, HOME=home, **(extra_env or {})))
         self.display, self.jack, self.home = display, jack, home
         self.x = X(self.env)
         self.maps = {}
@@ -119,10 +155,11 @@ class AppSession:
 
     # -- geometry ---------------------------------------------------------------------------
 
-    def ui_map(self, width, height):
-        if (width, height) not in self.maps:
-            self.maps[(width, height)] = UiMap(UI_MAP, self.env, width, height)
-        return self.maps[(width, height)]
+    def ui_map(self, width, height, zoom=100, browser=False):
+        key = (width, height, zoom, browser)
+        if key not in self.maps:
+            self.maps[key] = UiMap(UI_MAP, self.env, width, height, zoom=zoom, browser=browser)
+        return self.maps[key]
 
     def window_geometry(self):
         return self.x.geometry(self.window)
@@ -139,8 +176,11 @@ class AppSession:
         x, y, w, h = self.screen_rect(c)
         return x + w // 2 + dx, y + h // 2 + dy
 
-    def painted_fraction(self, image, origin, ui):
+    def painted_fraction(self, image, origin, ui, on_screen_only=False):
         points = ui.background_points()
+        if on_screen_only:
+            points = [(x, y) for x, y in points
+                      if 0 <= origin[1] + y < image.shape[0] and 0 <= origin[0] + x < image.shape[1]]
         hits = 0
         for x, y in points:
             sx, sy = origin[0] + x, origin[1] + y
@@ -207,6 +247,34 @@ class AppSession:
         if status != 0:
             raise StepFailed(f"the app quit with status {status}")
 
+    def saved_state(self):
+        return read_saved_state(os.path.join(self.home, ".config", "OstrelSynth.settings"))
+
+    def capture_peak(self, name, action, seconds=3):
+        """Records the app's JACK outputs with jack_capture while the action runs (it starts once
+        the recorder is connected); returns the peak of the recording, in full scale."""
+        path = os.path.join(OUT, f"{self.label}-{name}.wav")
+        recorder = subprocess.Popen(["jack_capture", "-d", str(seconds), "-b", "16",
+                                     "-p", "OstrelSynth:out_1", "-p", "OstrelSynth:out_2", path],
+                                    env=self.jack.env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.7)
+        try:
+            action()
+            recorder.wait(seconds + 20)
+        finally:
+            if recorder.poll() is None:
+                recorder.kill()
+                recorder.wait()
+        if not os.path.exists(path):
+            raise StepFailed(f"jack_capture wrote no {path} (status {recorder.returncode})")
+        with wave.open(path) as f:
+            frames = f.readframes(f.getnframes())
+            count = f.getnframes()
+        check(count >= 48000 * (seconds - 1), f"jack_capture recorded {count} frames, not {seconds} s")
+        samples = np.frombuffer(frames, dtype="<i2")
+        return float(np.max(np.abs(samples.astype(np.int32)))) / 32768.0 if samples.size else 0.0
+
     def kill(self):
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
@@ -239,7 +307,7 @@ class AppSession:
         while time.monotonic() < deadline:
             time.sleep(0.15)
             image = self.x.screenshot()
-            if any(differing_pixels(crop(image, r), crop(previous, r)) for r in regions):
+            if any(changed_beyond_caret(crop(image, r), crop(previous, r)) for r in regions):
                 last_change = time.monotonic()
             elif time.monotonic() - last_change >= quiet:
                 return image
@@ -796,6 +864,325 @@ def session_small_screen(run, jack, home):
         display.close()
 
 
+# ---------------------------------------------------------------------------------------------
+# The preset browser, the history, the on-screen keyboard and the zoom
+
+
+def preset_env(folder):
+    return {"OSTREL_PRESET_FOLDER": folder}
+
+
+def open_browser(run, s, name):
+    """Clicks the preset's name and waits for the browser over the left column; returns the map
+    of the window with the browser open."""
+    bmap = s.ui_map(*s.editor_size(), browser=True)
+    browser = s.to_screen(UiMap.rect(bmap.find(cid="presetBrowser")))
+    s.park_pointer()
+    before = s.settled()
+    s.x.click(*s.centre(s.map.find(cid="presetNameButton")))
+    s.park_pointer()
+    s.wait_for_change(before, browser, minimum=2000)
+    time.sleep(0.3)
+    run.save(s.x.screenshot(), f"{s.label}-{name}")
+    return bmap
+
+
+def search_and_load(run, s, bmap, text, name):
+    """Types into the browser's search field (which has the keys when it opens), then Down loads the
+    first match and Return keeps it and closes the browser."""
+    browser = s.to_screen(UiMap.rect(bmap.find(cid="presetBrowser")))
+    listing = s.to_screen(UiMap.rect(bmap.find(cid="presetList")))
+    before = s.x.screenshot()
+    s.x.type(text)
+    s.wait_for_change(before, listing)
+    run.save(s.settled([listing]), f"{s.label}-{name}-search")
+    s.x.key("Down")
+    time.sleep(0.4)
+    run.save(s.x.screenshot(), f"{s.label}-{name}-down")
+    before = s.x.screenshot()
+    s.x.key("Return")
+    # The browser closes: the panels under it show again.
+    s.wait_for_change(before, browser, minimum=2000)
+    run.save(s.settled(), f"{s.label}-{name}-loaded")
+
+
+def session_presets(run, display, jack, home, folder):
+    s = AppSession(run, display, jack, home, "s5", preset_env(folder))
+    try:
+        with run.step("presets: start with a preset folder of its own"):
+            elapsed = s.start()
+            run.figure(f"start to painted window (fresh home, own preset folder): {elapsed:.2f} s")
+
+        with run.step("presets: a click on the name opens the browser"):
+            bmap = open_browser(run, s, "browser-open")
+
+        with run.step(f"presets: search {SEARCH!r}, Down and Return load {FACTORY_PRESET}"):
+            search_and_load(run, s, bmap, SEARCH, "factory")
+
+        with run.step(f"presets: star {FACTORY_PRESET}"):
+            bmap = open_browser(run, s, "browser-again")
+            table = bmap.find(cid="presetList")
+            # The search is kept while the app runs: its one match, the current preset, is row 0.
+            star = (table["x"] + table["columns"][0] + 12, table["y"] + table["headerHeight"] + table["rowHeight"] // 2)
+            # Only the star's corner is watched: the search field, which has the keys, blinks its caret.
+            star_area = s.to_screen((star[0] - 10, star[1] - 10, 20, 20))
+            before = s.settled([star_area])
+            s.x.click(s.origin[0] + star[0], s.origin[1] + star[1])
+            s.park_pointer()
+            s.wait_for_change(before, star_area)
+            run.save(s.settled([star_area]), "s5-starred")
+            favourites = os.path.join(folder, "favourites.txt")
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline and not (os.path.exists(favourites) and
+                                                       f"factory:{FACTORY_PRESET}" in open(favourites).read().split("\n")):
+                time.sleep(0.1)
+            check(os.path.exists(favourites), f"the star wrote no {favourites}")
+            lines = open(favourites).read().split("\n")
+            check(f"factory:{FACTORY_PRESET}" in lines, f"favourites hold {lines}, not factory:{FACTORY_PRESET}")
+
+        with run.step(f"presets: Save As {USER_PRESET!r}"):
+            browser = bmap.find(cid="presetBrowser")
+            save_as = bmap.find(cid="saveAsButton", within=browser)
+            before = s.settled()
+            s.x.click(*s.centre(save_as))
+            s.park_pointer()
+            s.wait_for_change(before, s.screen_rect(browser), minimum=500)
+            run.save(s.settled(), "s5-save-as-form")
+            # The form's name field has the keys; Return confirms.
+            s.x.key("ctrl+a")
+            s.x.type(USER_PRESET)
+            s.x.key("Return")
+            deadline = time.monotonic() + 5
+            found = []
+            while time.monotonic() < deadline and not found:
+                time.sleep(0.2)
+                found = glob.glob(os.path.join(folder, "**", f"{USER_PRESET}.*"), recursive=True)
+            run.save(s.settled(), "s5-saved")
+            check(len(found) == 1, f"Save As wrote {found or 'no file'} for {USER_PRESET!r} in {folder}")
+            saved = SavedState(ET.parse(found[0]).getroot())
+            factory = SavedState(ET.parse(os.path.join(FACTORY_PRESETS, f"{FACTORY_PRESET}.ostrelpreset")).getroot())
+            check(factory.params, f"the factory {FACTORY_PRESET} holds no parameters")
+            for pid, value in factory.params.items():
+                check(near(saved.params.get(pid, float("nan")), value, 1e-6),
+                      f"{found[0]}: {pid} = {saved.params.get(pid)}, {FACTORY_PRESET} has {value}: the loaded sound was not {FACTORY_PRESET}")
+
+        with run.step("presets: quit"):
+            s.x.key("Escape")
+            s.quit()
+    finally:
+        s.kill()
+
+
+def origin_of(state):
+    element = state.root.find("PRESETORIGIN")
+    return (element.get("name"), element.get("kind")) if element is not None else (None, None)
+
+
+def session_find_user_preset(run, display, jack, home, folder):
+    s = AppSession(run, display, jack, home, "s6", preset_env(folder))
+    try:
+        with run.step(f"presets after a restart: search and load {USER_PRESET!r}"):
+            s.start()
+            bmap = open_browser(run, s, "browser-after-restart")
+            search_and_load(run, s, bmap, USER_PRESET.lower(), "user")
+            s.quit()
+        with run.step(f"presets after a restart: the session's sound is {USER_PRESET!r}"):
+            state = s.saved_state()
+            check(origin_of(state) == (USER_PRESET, "user"),
+                  f"the saved session came from {origin_of(state)}, not the user preset {USER_PRESET!r}")
+            return state
+    finally:
+        s.kill()
+
+
+def session_undo(run, display, jack, home, folder, params, start_state):
+    s = AppSession(run, display, jack, home, "s7", preset_env(folder))
+    try:
+        with run.step("undo: start on the user preset"):
+            s.start()
+
+        osc = s.map.find(cid="tabbedOsc")
+        panel = s.map.find(cls="OscComponent", within=osc)
+        slider = s.map.find(cls="juce::Slider", name="FineSlider", within=panel)
+
+        with run.step("undo: drag the Fine knob, Ctrl+Z puts it back"):
+            s.park_pointer()
+            before = s.settled()
+            start = s.centre(slider, dy=-8)
+            s.x.drag(start, (start[0], start[1] - 50))
+            s.park_pointer()
+            dragged = s.wait_for_change(before, s.screen_rect(slider))
+            run.save(dragged, "s7-fine-dragged")
+            s.x.key("ctrl+z")
+            s.wait_for_change(dragged, s.screen_rect(slider))
+            image = s.settled()
+            run.save(image, "s7-fine-undone")
+            changed = differing_pixels(crop(image, s.screen_rect(slider)), crop(before, s.screen_rect(slider)))
+            check(changed == 0, f"after Ctrl+Z the Fine knob differs from before the drag in {changed} pixels")
+
+        with run.step("undo: Randomize, then the undo button"):
+            before = s.settled()
+            s.x.click(*s.centre(s.map.find(cid="randomizeButton")))
+            s.park_pointer()
+            after = s.settled()
+            run.save(after, "s7-randomized")
+            region = s.panel_regions()["tabbedOsc"]
+            check(differing_pixels(crop(after, region), crop(before, region)) > 200, "Randomize changed nothing on screen")
+            s.x.click(*s.centre(s.map.find(cid="undoButton")))
+            s.park_pointer()
+            image = s.settled()
+            run.save(image, "s7-randomize-undone")
+            # The filter panel is left out: after Randomize its response curve is known to come out a
+            # few pixels off (see the restart step above); the saved state checks its values.
+            compare_regions(s, s.look(before), image, ["tabbedOsc", "tabbedADSR", "modMatrix"],
+                            "the window before Randomize")
+            s.quit()
+
+        with run.step("undo: every parameter is as the session started"):
+            state = s.saved_state()
+            check(set(state.params) == set(params), "saved state does not hold the 81 parameters")
+            wrong = [f"{pid} = {value} (was {start_state.params.get(pid)})" for pid, value in state.params.items()
+                     if not near(value, start_state.params.get(pid, float("nan")), 1e-6)]
+            check(not wrong, f"{len(wrong)} parameters differ after the undos: {', '.join(wrong[:8])}")
+            check(origin_of(state)[0] == USER_PRESET, f"after the undos the sound is from {origin_of(state)}")
+    finally:
+        s.kill()
+
+
+def settings_submenu_pick(run, s, path_text, index, column_count):
+    """Opens the settings menu, hovers its submenu item and clicks the index'th entry of the
+    submenu's first column (the range menus hold twelve entries to a column)."""
+    menu = s.map.settings_menu
+    texts = [item["text"] for item in menu["items"]]
+    title = next((t for t in texts if t.startswith(path_text)), None)
+    check(title is not None, f"the settings menu has no item starting {path_text!r} (items: {texts})")
+    popup = s.click_to_open(s.centre(s.map.find(cid="settingsButton")))
+    run.save(s.x.screenshot(), f"{s.label}-settings-menu")
+    x, y = s.menu_item_centre(menu, popup, texts.index(title))
+    submenu = s.open_popup(lambda: s.x.move(x, y))
+    s.x.move(submenu[0] + 10, y)
+    sub = {"border": menu["border"], "items": menu["items"][texts.index(title)]["submenu"]}
+    _, iy = s.menu_item_centre(sub, submenu, index)
+    run.save(s.x.screenshot(), f"{s.label}-settings-submenu")
+    s.x.click(submenu[0] + submenu[2] // (2 * column_count), iy)
+
+
+def known_fault(run, require, key, message):
+    """A fault the product has today: reported in the summary, or a failure when the run requires
+    it mended (--require=KEY)."""
+    if key in require:
+        raise StepFailed(message)
+    text = f"[known fault] {message}"
+    run.not_run.append(text)
+    print(f"  {text}")
+
+
+def session_keyboard_and_zoom(run, display, jack, home, require):
+    s = AppSession(run, display, jack, home, "s8")
+    try:
+        with run.step("keyboard: start, silent at rest"):
+            s.start()
+            check(s.map.has(cid="keyboard"), "the app's window shows no on-screen keyboard")
+            s.park_pointer()
+            s.settled()
+            peak = s.capture_peak("rest", lambda: None, seconds=2)
+            check(peak < SILENCE, f"the output peaks at {peak:.4f} with no note playing")
+
+        keyboard = s.map.find(cid="keyboard")
+        kx, ky, kw, kh = s.screen_rect(keyboard)
+
+        def hold_mouse():
+            # A white key's lower half, in the keyboard's middle.
+            s.x.move(kx + kw // 2, ky + kh * 3 // 4)
+            s.x.run("xdotool", "mousedown", "1")
+            time.sleep(1.0)
+            s.x.run("xdotool", "mouseup", "1")
+
+        with run.step("keyboard: a click on a key sounds"):
+            peak = s.capture_peak("mouse-note", hold_mouse)
+            run.save(s.x.screenshot(), "s8-mouse-note")
+            check(peak >= SILENCE, f"a held key on the on-screen keyboard left the output silent (peak {peak:.5f})")
+            print(f"  peak with a key held: {peak:.3f}")
+            s.park_pointer()
+            s.settled()
+
+        def hold_a():
+            # A click on the window's own background gives it the keys.
+            bx, by = s.map.background_points()[len(s.map.background_points()) // 2]
+            s.x.click(s.origin[0] + bx, s.origin[1] + by)
+            s.park_pointer()
+            s.x.run("xdotool", "keydown", "a")
+            time.sleep(1.0)
+            s.x.run("xdotool", "keyup", "a")
+
+        with run.step("keyboard: the computer's A key sounds"):
+            # The mouse's note has died away first, so that what sounds now is the key's.
+            peak = s.capture_peak("after-mouse-note", lambda: None, seconds=2)
+            check(peak < SILENCE, f"the output still peaks at {peak:.4f} after the key was let go")
+            peak = s.capture_peak("key-note", hold_a)
+            run.save(s.x.screenshot(), "s8-key-note")
+            check(peak >= SILENCE, f"the A key left the output silent (peak {peak:.5f})")
+            print(f"  peak with A held: {peak:.3f}")
+
+        with run.step(f"settings: pitch-bend range {BEND_RANGE}"):
+            settings_submenu_pick(run, s, "Pitch-bend range", BEND_RANGE - 1, column_count=8)
+            s.park_pointer()
+            time.sleep(0.3)
+
+        with run.step(f"settings: zoom {ZOOM} %"):
+            menu = s.map.settings_menu
+            popup = s.click_to_open(s.centre(s.map.find(cid="settingsButton")))
+            s.pick_from_menu(menu, popup, [f"{ZOOM} %"])
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline and s.editor_size()[0] != DEFAULT_SIZE[0] * ZOOM // 100:
+                time.sleep(0.1)
+            w, h = s.editor_size()
+            check(w == DEFAULT_SIZE[0] * ZOOM // 100,
+                  f"at {ZOOM} % the editor is {w} x {h}; expected {DEFAULT_SIZE[0] * ZOOM // 100} wide")
+            check(h <= display.height, f"at {ZOOM} % the editor is {h} tall, more than the screen")
+            wx, wy, _, _ = s.window_geometry()
+            s.origin = (wx + s.border, wy + s.border + TITLE_BAR)
+            s.map = s.ui_map(w, h, zoom=ZOOM)
+            s.park_pointer()
+            image = s.settled()
+            run.save(image, f"s8-zoom-{ZOOM}")
+            # Judged on the part of the window the screen shows (see the next step).
+            fraction = s.painted_fraction(image, s.origin, s.map, on_screen_only=True)
+            check(fraction > 0.97, f"the window is not laid out as the {ZOOM} % map says ({fraction:.0%} of its background shows)")
+
+        with run.step(f"zoom: the {ZOOM} % window stays on the screen"):
+            wx, wy, ww, wh = s.window_geometry()
+            check(wx >= 0 and wy >= 0 and wx + ww <= display.width and wy + wh <= display.height,
+                  f"at {ZOOM} % the {ww} x {wh} window at ({wx}, {wy}) runs off the "
+                  f"{display.width} x {display.height} screen")
+
+        with run.step(f"zoom: the panels are the 100 % layout scaled by {ZOOM / 100:g}"):
+            scale = ZOOM / 100
+            layout = (round(w / scale), round(h / scale))
+            plain = s.ui_map(*layout)
+            for cid in ("waveformDrawing", "modMatrix", "tabbedFilter", "tabbedLFO", "tabbedOsc", "thumbnail",
+                        "tabbedADSR", "randomizeButton", "presetBar", "settingsButton", "keyboard"):
+                zx, zy, zw, zh = UiMap.rect(s.map.find(cid=cid))
+                px, py, pw, ph = UiMap.rect(plain.find(cid=cid))
+                expected = (px * scale, py * scale, pw * scale, ph * scale)
+                check(all(abs(a - b) <= 2 for a, b in zip((zx, zy, zw, zh), expected)),
+                      f"{cid} is at {(zx, zy, zw, zh)} at {ZOOM} %; the {layout[0]} x {layout[1]} layout scaled puts it at "
+                      f"{tuple(round(v) for v in expected)}")
+            # The picture grows with it: the 100 % layout's background points do not fit the zoomed window.
+            check(s.painted_fraction(image, s.origin, plain, on_screen_only=True) < 0.9,
+                  "the zoomed window still looks like the 100 % one")
+
+        with run.step(f"quit at {ZOOM} %"):
+            s.quit()
+
+        with run.step(f"settings: the saved session holds the bend range {BEND_RANGE}"):
+            mpe = s.saved_state().root.find("MPESETTINGS")
+            check(mpe is not None, "the saved state has no MPESETTINGS")
+            check(mpe.get("bend") == str(BEND_RANGE), f"the saved pitch-bend range is {mpe.get('bend')}, not {BEND_RANGE}")
+    finally:
+        s.kill()
+
+
 def main():
     require = set()
     for arg in sys.argv[1:]:
@@ -819,6 +1206,14 @@ def main():
         check_user_state(run, home, params, s2)
         session_restored(run, display, jack, home, s2)
         session_small_screen(run, jack, small_home)
+        preset_home, preset_folder = os.path.join(OUT, "home-presets"), os.path.join(OUT, "presets")
+        keyboard_home = os.path.join(OUT, "home-keyboard")
+        for folder in (preset_home, preset_folder, keyboard_home):
+            os.makedirs(folder)
+        session_presets(run, display, jack, preset_home, preset_folder)
+        user_state = session_find_user_preset(run, display, jack, preset_home, preset_folder)
+        session_undo(run, display, jack, preset_home, preset_folder, params, user_state)
+        session_keyboard_and_zoom(run, display, jack, keyboard_home, require)
     except StepFailed as e:
         print(f"FAIL: {e}", flush=True)
         return 1

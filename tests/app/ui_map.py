@@ -4,14 +4,17 @@ import subprocess
 
 
 class UiMap:
-    def __init__(self, tool, env, width, height):
-        result = subprocess.run([tool, str(width), str(height)], env=env, capture_output=True, text=True, timeout=60)
+    def __init__(self, tool, env, width, height, zoom=100, browser=False):
+        args = [str(width), str(height), "--zoom", str(zoom)] + (["--browser"] if browser else [])
+        result = subprocess.run([tool] + args, env=env, capture_output=True, text=True, timeout=60)
         if result.returncode != 0:
-            raise RuntimeError(f"ostrel_ui_map {width} {height} failed: {result.stderr.strip()}")
+            raise RuntimeError(f"ostrel_ui_map {' '.join(args)} failed: {result.stderr.strip()}")
         data = json.loads(result.stdout)
         self.width, self.height = data["width"], data["height"]
         self.components = data["components"]
         self.options_menu = data["optionsMenu"]
+        self.settings_menu = data.get("settingsMenu")
+        self.zoom = data.get("zoom", 100)
 
     def ancestors(self, c):
         while c["parent"] >= 0:

@@ -120,8 +120,24 @@ TEST (WaveFilesTest, FilesThatCannotBeReadGiveNoWave)
         waves.addRaw ("Bad", "Lying_Chunk.wav", withChunk.getMemoryBlock());
     }
 
+    // XML metadata that is not valid UTF-8 (JUCE's XML parser would read past its end), in an
+    // iXML and in an aXML chunk.
+    for (const char* id : { "iXML", "axml" })
+    {
+        juce::MemoryBlock data;
+        waves.getFolder().getChildFile ("Bad/Good.wav").loadFileAsData (data);
+        juce::MemoryOutputStream withChunk;
+        withChunk.write (data.getData(), 12);
+        withChunk.write (id, 4);
+        const char text[] = { '<', (char) 0xb2, 'X', 'M', (char) 0xb2, (char) 0xf9 };
+        withChunk.writeInt ((int) sizeof (text));
+        withChunk.write (text, sizeof (text));
+        withChunk.write (static_cast<const char*> (data.getData()) + 12, data.getSize() - 12);
+        waves.addRaw ("Bad", juce::String ("Bad_") + id + ".wav", withChunk.getMemoryBlock());
+    }
+
     const auto library = WaveLibrary::load (waves.getFolder());
-    EXPECT_EQ (library->getNumWaves(), 11) << "unreadable files are still listed";
+    EXPECT_EQ (library->getNumWaves(), 13) << "unreadable files are still listed";
     EXPECT_NE (bandZeroOf (*library, "Good"), nullptr);
 
     // The first 1024 samples of the lying file are the good saw.
@@ -129,7 +145,8 @@ TEST (WaveFilesTest, FilesThatCannotBeReadGiveNoWave)
     ASSERT_NE (lying, nullptr);
     EXPECT_NEAR (harmonicMagnitude (lying, 1024, 3), harmonicMagnitude (bandZeroOf (*library, "Good"), 1024, 3), 1e-4);
 
-    for (const char* name : { "Empty", "Text", "Truncated", "Silent Header", "Infinite", "NaN", "Enormous", "No Channels", "Lying Chunk" })
+    for (const char* name : { "Empty", "Text", "Truncated", "Silent Header", "Infinite", "NaN", "Enormous", "No Channels", "Lying Chunk",
+                              "Bad iXML", "Bad axml" })
         EXPECT_EQ (bandZeroOf (*library, name), nullptr) << name;
 
     WaveFileReader reader;

@@ -78,7 +78,11 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
     juce::MemoryBlock savedState;
     processor.getStateInformation (savedState);
 
-    std::atomic<bool> audioDone { false };
+    // The audio thread plays its script and then keeps playing until the message thread has run its
+    // rounds too, so the window's queue is always drained and both sides do their full share however
+    // the two threads are scheduled.
+    constexpr int minimumWindowRounds = 300;
+    std::atomic<bool> audioDone { false }, windowRoundsDone { false };
     long windowMessagesSent = 0;
     long allocationsWithoutNoteEvents = 0, allocationsWithNoteEvents = 0, noteEventsSent = 0;
     RealtimeHooks::reset();
@@ -90,7 +94,7 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
         midi.ensureSize (4096);
         RealtimeHooks::countOnThisThread (true);
 
-        for (int block = 0; block < 3000; ++block)
+        for (int block = 0; block < 3000 || ! windowRoundsDone; ++block)
         {
             midi.clear();
 
@@ -152,6 +156,9 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
         processor.lastBlock.read (shown);
         processor.voices[0]->modulatedParam (processor.apvts.getParameter ("OSC1PAN"), false);
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        if (round + 1 >= minimumWindowRounds)
+            windowRoundsDone = true;
     }
 
     audio.join();
@@ -163,7 +170,7 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesWaitsOrOpensFiles)
     // Note events included: starting, stealing and releasing notes allocates nothing, nor do the
     // window's notes merged into the blocks.
     EXPECT_GT (noteEventsSent, 1000);
-    EXPECT_GT (windowMessagesSent, 1000);
+    EXPECT_GE (windowMessagesSent, 5 * minimumWindowRounds);
     EXPECT_EQ (processor.windowNotes.getNumDropped(), 0);
     EXPECT_EQ (allocationsWithoutNoteEvents, 0);
     EXPECT_EQ (allocationsWithNoteEvents, 0);

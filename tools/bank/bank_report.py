@@ -7,7 +7,7 @@ with eight notes at velocity 127, no NaN, no silence, no DC over 0.01, and no tw
 than MIN_DISTANCE_DB. Exits 1 when a check fails.
 
 Usage: bank_report.py OSTREL_RENDER WAVE_FOLDER [--docs DOCS_FOLDER] [--presets PRESET_FOLDER] [--jobs N]
-With --docs it writes DOCS_FOLDER/presets.md and DOCS_FOLDER/presets-spectrograms.png.
+With --docs it writes DOCS_FOLDER/presets.md and DOCS_FOLDER/presets-sonograms.png.
 """
 import argparse
 import concurrent.futures
@@ -131,7 +131,6 @@ def write_grid(results, path):
         if not rows or rows[-1][0] != r["category"]:
             rows.append((r["category"], []))
         rows[-1][1].append(r)
-    line_count = sum(1 + (len(items) + columns - 1) // columns for _, items in rows)
     heading_h = 18
     width = pad + columns * (cell_w + pad)
     height = pad + sum(heading_h + ((len(items) + columns - 1) // columns) * (cell_h + label_h + pad) for _, items in rows)
@@ -161,7 +160,6 @@ def write_grid(results, path):
             image.paste(Image.fromarray(rgb.astype(np.uint8), "RGB"), (x, y))
             draw.text((x, y + cell_h + 1), r["name"], fill=(220, 220, 220), font=font)
         y += cell_h + label_h + pad
-    del line_count
     image.save(path, optimize=True)
 
 
@@ -246,8 +244,8 @@ def main():
         failures += 1
     if args.docs:
         os.makedirs(args.docs, exist_ok=True)
-        write_grid(results, os.path.join(args.docs, "presets-spectrograms.png"))
-        write_markdown(results, nearest, os.path.join(args.docs, "presets.md"), "presets-spectrograms.png")
+        write_grid(results, os.path.join(args.docs, "presets-sonograms.png"))
+        write_markdown(results, nearest, os.path.join(args.docs, "presets.md"), "presets-sonograms.png")
     print(f"{failures} problem(s)" if failures else "the bank holds")
     return 1 if failures else 0
 

@@ -33,7 +33,8 @@ def _ebur128():
 
 
 def read_wav(path):
-    """A WAV file of 32-bit float or 16/24-bit integer samples: (frames x channels array, rate)."""
+    """A WAV file of 32-bit float samples, as ostrel-render writes with --bits 32f:
+    (frames x channels array, rate)."""
     data = open(path, "rb").read()
     if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
         raise ValueError(f"{path}: not a WAV file")
@@ -47,19 +48,9 @@ def read_wav(path):
             samples = body
         pos += 8 + size + (size & 1)
     code, channels, rate, _, _, bits = fmt
-    if code == 0xFFFE:   # extensible: the sub-format's first two bytes are the code
-        code = struct.unpack("<H", data[data.index(b"fmt ") + 8 + 24:][:2])[0]
-    if code == 3 and bits == 32:
-        audio = np.frombuffer(samples, dtype="<f4")
-    elif code == 1 and bits == 16:
-        audio = np.frombuffer(samples, dtype="<i2") / 32768.0
-    elif code == 1 and bits == 24:
-        raw = np.frombuffer(samples, dtype=np.uint8).reshape(-1, 3).astype(np.int32)
-        value = raw[:, 0] | (raw[:, 1] << 8) | (raw[:, 2] << 16)
-        audio = np.where(value >= 1 << 23, value - (1 << 24), value) / float(1 << 23)
-    else:
-        raise ValueError(f"{path}: unsupported sample format {code}/{bits}")
-    return np.asarray(audio, dtype=np.float32).reshape(-1, channels), rate
+    if code not in (3, 0xFFFE) or bits != 32:
+        raise ValueError(f"{path}: not 32-bit float (format {code}, {bits} bits)")
+    return np.frombuffer(samples, dtype="<f4").reshape(-1, channels), rate
 
 
 def loudness_and_peak(audio, rate):

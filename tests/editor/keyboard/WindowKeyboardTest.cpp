@@ -3,6 +3,8 @@
 // scales the window as one.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "TestHelpers.h"
 #include "core/PluginProcessor.h"
 #include "editor/PluginEditor.h"
@@ -37,12 +39,14 @@ protected:
         return messages;
     }
 
-    static const juce::MidiMessage* find (const std::vector<juce::MidiMessage>& messages, bool on)
+    /** The first note-on (or note-off) of what the window queued, as a copy: queued() returns a
+        temporary. */
+    static std::optional<juce::MidiMessage> find (const std::vector<juce::MidiMessage>& messages, bool on)
     {
         for (const auto& m : messages)
             if (on ? m.isNoteOn() : m.isNoteOff())
-                return &m;
-        return nullptr;
+                return m;
+        return std::nullopt;
     }
 
     TempWaveFolder waves;
@@ -94,14 +98,14 @@ TEST_F (WindowKeyboardTest, ZoomScalesEveryPartAsOne)
 TEST_F (WindowKeyboardTest, ClosingTheWindowReleasesWhatItHolds)
 {
     ASSERT_TRUE (editor->keyPressed (juce::KeyPress ('d')));
-    const auto* on = find (queued(), true);
-    ASSERT_NE (on, nullptr);
+    const auto on = find (queued(), true);
+    ASSERT_TRUE (on.has_value());
     const auto channel = on->getChannel();
 
     editor.reset();
     const auto released = queued();
-    const auto* off = find (released, false);
-    ASSERT_NE (off, nullptr);
+    const auto off = find (released, false);
+    ASSERT_TRUE (off.has_value());
     EXPECT_EQ (off->getNoteNumber(), 64);
     EXPECT_EQ (off->getChannel(), channel);
 }
@@ -142,14 +146,14 @@ TEST_F (WindowKeyboardTest, ComputerKeysPlayShiftAndStopWhenReleasedOrFocusGoes)
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('x')));
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('c')));
     ASSERT_TRUE (editor->keyPressed (juce::KeyPress ('k')));
-    const auto* on = find (queued(), true);
-    ASSERT_NE (on, nullptr);
+    const auto on = find (queued(), true);
+    ASSERT_TRUE (on.has_value());
     EXPECT_EQ (on->getNoteNumber(), 84);
     EXPECT_EQ (on->getVelocity(), 80);
 
     editor->focusLost (juce::Component::focusChangedDirectly);
     EXPECT_EQ (editor->keyboard.getInstrument().getNumPlayingNotes(), 0);
-    EXPECT_NE (find (queued(), false), nullptr);
+    EXPECT_TRUE (find (queued(), false).has_value());
 
     // Keys that play nothing go on to the host; with the keyboard hidden none play.
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('q')));
@@ -166,8 +170,8 @@ TEST_F (WindowKeyboardTest, TheKeyboardFollowsTheSynthesisersMpeSettings)
     editor->keyboard.setMpeSettings (processor.getMpeSettings());   // what the window's timer does
 
     ASSERT_TRUE (editor->keyPressed (juce::KeyPress ('a')));
-    const auto* on = find (queued(), true);
-    ASSERT_NE (on, nullptr);
+    const auto on = find (queued(), true);
+    ASSERT_TRUE (on.has_value());
     EXPECT_GE (on->getChannel(), 1);
     EXPECT_LE (on->getChannel(), 15);
     EXPECT_EQ (editor->keyboard.getInstrument().getZoneLayout().getUpperZone().perNotePitchbendRange, 12);
