@@ -41,14 +41,14 @@ class OstrelSynthAudioProcessor;
     One timer is the window's refresh clock: it shows the latest rendered block, taken from the
     processor's lock-free hand-over (repainting the thumbnail only when the block changed), the
     oscillator panels' live modulation, and a controller's new MPE settings on the keyboard. It
-    ticks every 16 ms while the output sounds or a voice plays, and every 100 ms while all is
-    silent, when there is nothing to show but the first sound to notice: an idle window costs
-    next to nothing. Message thread. */
+    ticks every 33 ms (30 pictures a second, as a scope needs) while the output sounds or a
+    voice plays, and every 100 ms while all is silent, when there is nothing to show but the
+    first sound to notice: an idle window costs next to nothing. Message thread. */
 class OstrelSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
                                         private juce::Timer
 {
 public:
-    static constexpr int refreshMilliseconds = 16, idleRefreshMilliseconds = 100;
+    static constexpr int refreshMilliseconds = 33, idleRefreshMilliseconds = 100;
 
     explicit OstrelSynthAudioProcessorEditor (OstrelSynthAudioProcessor&);
     ~OstrelSynthAudioProcessorEditor() override;
