@@ -1,7 +1,10 @@
-// What a full frame of the editor costs: the whole window at 1200 x 900 painted into an image with
-// JUCE's software renderer, as a host without a GPU context paints it. Run under a display
+// What a full frame of the editor costs: the whole window with a 1200 x 900 layout painted into an
+// image with JUCE's software renderer, as a host without a GPU context paints it, at 100 % and at
+// 200 % zoom (a 2400 x 1800 frame). Run under a display
 // (xvfb-run -a build/bench/ostrel_bench --benchmark_filter=EditorPaint). ms_per_frame is CPU time.
 #include <benchmark/benchmark.h>
+
+#include "editor/controls/ThumbnailComponent.h"
 
 #include "core/PluginProcessor.h"
 #include "editor/PluginEditor.h"
@@ -40,10 +43,18 @@ void EditorPaint (benchmark::State& state)
 
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        editor->setSize (1200, 900);
+        auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get());
 
-        if (auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get()))
-            window->refreshOutput();
+        if (window == nullptr)
+        {
+            state.SkipWithError ("the processor made another editor");
+            return;
+        }
+
+        // The layout stays 1200 x 900 at every zoom: the window grows around it.
+        window->applyZoom ((int) state.range (0));
+        window->setLayoutSize (1200, 900);
+        window->refreshOutput();
 
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
 
@@ -58,11 +69,43 @@ void EditorPaint (benchmark::State& state)
         // time (the benchmark's "Time" column) also counts the waits for a core.
         state.counters["ms_per_frame"] = benchmark::Counter ((double) state.iterations() * 1.0e-3,
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.SetLabel (juce::String (editor->getWidth()).toStdString() + " x " + juce::String (editor->getHeight()).toStdString());
     }
 }
 } // namespace
 
-BENCHMARK (EditorPaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorPaint)->ArgName ("zoom")->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** The output picture alone, as the window's refresh clock repaints it while notes sound: a
+    512-sample block of a rich chord on a thumbnail the size it has in a 1200 x 900 window. */
+void ThumbnailPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    ThumbnailComponent thumbnail;
+    thumbnail.setSize (700, 190);
+
+    juce::AudioBuffer<float> block (2, 512);
+    for (int i = 0; i < block.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            block.setSample (ch, i, 0.3f * std::fmod ((float) i / 97.0f, 1.0f) + 0.3f * std::fmod ((float) i / 61.0f, 1.0f) - 0.3f);
+
+    thumbnail.setState (48000.0, block);
+    juce::Image image (juce::Image::ARGB, 700, 190, true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        thumbnail.paintEntireComponent (g, false);
+    }
+
+    state.counters["ms_per_frame"] = benchmark::Counter ((double) state.iterations() * 1.0e-3,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK (ThumbnailPaint)->Unit (benchmark::kMillisecond);
 
 namespace
 {
@@ -172,3 +215,39 @@ void EditorOpenWithNotes (benchmark::State& state)
 } // namespace
 
 BENCHMARK (EditorOpenWithNotes)->Arg (0)->Arg (16)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+
+namespace
+{
+/** The floor under the figures above: an empty window of the same size, which paints nothing and
+    runs no timer of ours. What it costs is JUCE's own per-window work on this display (on Linux a
+    vertical-blank timer at the screen's rate, the tooltip and mouse timers), which every editor
+    pays; the editor's own cost is what it adds to this. */
+void EmptyWindowOpen (benchmark::State& state)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        state.SkipWithError ("the window needs a display: run under xvfb-run");
+        return;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI gui;
+    tolerateMissingWindowManagerAtoms();
+
+    for (auto _ : state)
+    {
+        juce::Component window;
+        window.setOpaque (true);
+        window.setSize (1200, 900);
+        window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        window.setVisible (true);
+
+        LoopMeasurement measurement;
+        measurement.startTimer (LoopMeasurement::settleMs);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+
+        state.counters["window_cpu_percent"] = 100.0 * measurement.cpuSeconds / measurement.wallSeconds;
+    }
+}
+} // namespace
+
+BENCHMARK (EmptyWindowOpen)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();

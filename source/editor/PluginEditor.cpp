@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/EditorLayout.h"
 #include "editor/ParameterRandomiser.h"
+#include "editor/panels/OscComponent.h"
 #include "core/EditHistory.h"
 #include "presets/PresetCatalogue.h"
 #include "editor/controls/SettingsMenu.h"
@@ -18,6 +19,15 @@ bool sameContent (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<flo
 
     for (int ch = 0; ch < a.getNumChannels(); ++ch)
         if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
+}
+
+bool isSilent (const juce::AudioBuffer<float>& block)
+{
+    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        if (block.getMagnitude (ch, 0, block.getNumSamples()) != 0.0f)
             return false;
 
     return true;
@@ -409,24 +419,39 @@ void OstrelSynthAudioProcessorEditor::focusOfChildComponentChanged (FocusChangeT
 
 void OstrelSynthAudioProcessorEditor::timerCallback()
 {
-    refreshOutput();
+    auto sounding = refreshOutput();
+
+    for (int i = 0; i < TabbedOscComponent::numOscillators; ++i)
+        tabbedOsc.getPanel (i).refresh();
 
     // A controller's MCM or RPN may have changed the zones or the bend range.
     keyboard.setMpeSettings (processor.getMpeSettings());
+
+    // A voice may sound into silence (a gain at its lowest, a filter shut): its modulation still
+    // shows at the full rate.
+    for (auto* voice : processor.synth.synthVoices)
+        sounding = sounding || voice->isSounding();
+
+    const auto interval = sounding ? refreshMilliseconds : idleRefreshMilliseconds;
+
+    if (getTimerInterval() != interval)
+        startTimer (interval);
 }
 
-void OstrelSynthAudioProcessorEditor::refreshOutput()
+bool OstrelSynthAudioProcessorEditor::refreshOutput()
 {
     const auto sampleRate = processor.lastBlock.read (outputBlock);
 
     // A block like the one shown (silence while nothing plays, or no audio at all) leaves the
     // picture as it is, so an idle window costs next to nothing.
     if (hasShownBlock && sameContent (outputBlock, shownBlock))
-        return;
+        return shownBlockSounds;
 
     shownBlock.makeCopyOf (outputBlock, true);
     hasShownBlock = true;
+    shownBlockSounds = ! isSilent (outputBlock);
     thumbnail.setState (sampleRate > 0.0 ? sampleRate : processor.getSampleRate(), outputBlock);
+    return shownBlockSounds;
 }
 
 void OstrelSynthAudioProcessorEditor::randomiseParameters()

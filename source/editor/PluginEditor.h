@@ -36,14 +36,19 @@ class OstrelSynthAudioProcessor;
 
     Created by the processor whenever a host or the app opens the window, and destroyed when it
     closes: it keeps no state of its own but the user's preferences (zoom, keyboard shown), which
-    live in their own settings file. A 16 ms timer shows the latest rendered block, taken from the
-    processor's lock-free hand-over, and repaints the thumbnail only when the block changed.
-    Message thread. */
+    live in their own settings file.
+
+    One timer is the window's refresh clock: it shows the latest rendered block, taken from the
+    processor's lock-free hand-over (repainting the thumbnail only when the block changed), the
+    oscillator panels' live modulation, and a controller's new MPE settings on the keyboard. It
+    ticks every 33 ms (30 pictures a second, as a scope needs) while the output sounds or a
+    voice plays, and every 100 ms while all is silent, when there is nothing to show but the
+    first sound to notice: an idle window costs next to nothing. Message thread. */
 class OstrelSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
                                         private juce::Timer
 {
 public:
-    static constexpr int refreshMilliseconds = 16;
+    static constexpr int refreshMilliseconds = 33, idleRefreshMilliseconds = 100;
 
     explicit OstrelSynthAudioProcessorEditor (OstrelSynthAudioProcessor&);
     ~OstrelSynthAudioProcessorEditor() override;
@@ -84,8 +89,9 @@ public:
     void setBrowserOpen (bool);
     bool isBrowserOpen() const;
 
-    /** One refresh of the output thumbnail (what the timer runs). */
-    void refreshOutput();
+    /** One refresh of the output thumbnail (part of what the timer runs); true while the output
+        is not silent. */
+    bool refreshOutput();
 
     /** The randomise action of "Randomize" and the die. */
     void randomiseParameters();
@@ -149,7 +155,7 @@ public:
 
 private:
     juce::AudioBuffer<float> outputBlock, shownBlock;
-    bool hasShownBlock = false;
+    bool hasShownBlock = false, shownBlockSounds = false;
     int zoom = EditorLayout::defaultZoom;
     bool keyboardShown = false;
 

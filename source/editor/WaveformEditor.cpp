@@ -8,7 +8,6 @@ WaveformEditor::WaveformEditor (OstrelSynthAudioProcessor& p) : processor (p)
     buffer.clear();
     readDrawing();
     processor.soundRestored.addChangeListener (this);
-    startTimer (200);
 }
 
 WaveformEditor::~WaveformEditor()
@@ -100,10 +99,13 @@ void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
     drawingChanged();
 }
 
-void WaveformEditor::mouseUp (const juce::MouseEvent&)
+void WaveformEditor::mouseUp (const juce::MouseEvent& e)
 {
     dragTarget = {};
     endEdit();
+
+    // A point added or deleted under the mouse changes what it is over without a move.
+    updateCursor (e.getPosition());
 }
 
 void WaveformEditor::endEdit()
@@ -115,9 +117,13 @@ void WaveformEditor::endEdit()
     }
 }
 
-void WaveformEditor::timerCallback()
+void WaveformEditor::mouseMove (const juce::MouseEvent& e)
 {
-    const auto mouse = getMouseXYRelative();
+    updateCursor (e.getPosition());
+}
+
+void WaveformEditor::updateCursor (juce::Point<int> mouse)
+{
     const auto overSomething = hitPoint (drawing, width(), height(), mouse) >= 0
                                || hitHandle (drawing, width(), height(), mouse) >= 0;
     setMouseCursor (overSomething ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);

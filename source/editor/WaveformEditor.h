@@ -8,15 +8,16 @@
 /** The surface on which the user draws one waveform cycle: Control-click adds a point, dragging moves
     points and curve handles, double-click deletes a point or straightens a segment. The drawing is
     kept by the processor after every change, so it outlives this component; handOver() samples it
-    and gives the cycle to every voice. Message thread. */
+    and gives the cycle to every voice. The cursor becomes a hand over a point or a handle, from the
+    mouse's own moves (no timer). Message thread. */
 class WaveformEditor : public juce::Component,
-                       private juce::Timer,
                        private juce::ChangeListener
 {
 public:
     explicit WaveformEditor (OstrelSynthAudioProcessor&);
     ~WaveformEditor() override;
 
+    void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -34,7 +35,7 @@ public:
     static juce::Colour randomPointColour (juce::Random&);
 
 private:
-    void timerCallback() override;
+    void updateCursor (juce::Point<int> mouse);
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void drawingChanged();
     void readDrawing();

@@ -1,5 +1,6 @@
 #include "editor/controls/ThumbnailComponent.h"
 
+#include "editor/controls/ThumbnailGeometry.h"
 #include "style/TavikColours.h"
 
 namespace
@@ -16,14 +17,7 @@ const ColourDefault colourDefaults[] = {
     { ThumbnailComponent::messageTextColourId,     juce::Colours::white },
     { ThumbnailComponent::waveformColourId,        juce::Colours::lightblue },
 };
-
-// Samples are drawn within the plot; a wild or non-finite sample must not send the path off
-// into coordinates the rasteriser cannot take.
-float plotted (float sample) noexcept
-{
-    return std::isfinite (sample) ? juce::jlimit (-1.0f, 1.0f, sample) : 0.0f;
-}
-}
+} // namespace
 
 ThumbnailComponent::ThumbnailComponent()
 {
@@ -37,6 +31,10 @@ ThumbnailComponent::~ThumbnailComponent() = default;
 void ThumbnailComponent::setState (double, juce::AudioBuffer<float> newBuffer)
 {
     buffer.makeCopyOf (newBuffer, true);
+
+    // With a buffer the picture covers its whole area, so what lies behind it need not be painted
+    // again on every new block; the rounded "No File Loaded" box does not.
+    setOpaque (buffer.getNumChannels() > 0);
     repaint();
 }
 
@@ -61,75 +59,97 @@ void ThumbnailComponent::paint (juce::Graphics& g)
         return;
     }
 
-    g.fillAll (TavikColours::charcoal);
-
-    const auto plot = bounds.reduced (0.0f, 10.0f);
-    const auto top = plot.getY();
-    const auto bottom = plot.getBottom();
-    const auto w = bounds.getWidth();
-    const int m = buffer.getNumSamples();
-
-    if (m > 0)
-    {
-        const auto* s = buffer.getReadPointer (0);
-        const auto y = [&] (float v) { return bottom - (v + 1.0f) * 0.5f * (bottom - top); };
-
-        const auto x = [&] (int i) { return (float) i * w / (float) m; };
-        const auto columns = juce::jmax (1, (int) w);
-
-        juce::Path wave;
-        wave.preallocateSpace (3 * (juce::jmin (m, 2 * columns) + 4));
-        wave.startNewSubPath (0.0f, y (plotted (s[0])));
-
-        if (m <= 2 * columns)
-        {
-            for (int i = 0; i < m; ++i)
-                wave.lineTo (x (i), y (plotted (s[i])));
-        }
-        else
-        {
-            // More samples than the line can show: each pixel column keeps its lowest and highest
-            // sample, in the order they come. The picture is the same, the path a fraction of
-            // the size (a 4096-sample block would otherwise cost milliseconds every 16 ms).
-            for (int c = 0; c < columns; ++c)
-            {
-                const auto first = (int) ((juce::int64) c * m / columns);
-                const auto end = (int) ((juce::int64) (c + 1) * m / columns);
-                auto lo = first, hi = first;
-
-                for (int i = first + 1; i < end; ++i)
-                {
-                    if (plotted (s[i]) < plotted (s[lo])) lo = i;
-                    if (plotted (s[i]) > plotted (s[hi])) hi = i;
-                }
-
-                const auto a = juce::jmin (lo, hi), b = juce::jmax (lo, hi);
-                wave.lineTo (x (a), y (plotted (s[a])));
-
-                if (b != a)
-                    wave.lineTo (x (b), y (plotted (s[b])));
-            }
-        }
-
-        g.setColour (findColour (waveformColourId).withAlpha ((juce::uint8) 0xE6));
-        // Dense columns zig-zag sharply; at 2 px a bevelled joint looks the same as a round one
-        // and costs a fraction of it.
-        const auto joints = m <= 2 * columns ? juce::PathStrokeType::curved : juce::PathStrokeType::beveled;
-        g.strokePath (wave, juce::PathStrokeType (2.0f, joints, juce::PathStrokeType::rounded));
-
-        wave.lineTo (w, bottom);
-        wave.lineTo (0.0f, bottom);
-        wave.closeSubPath();
-
-        const auto violet = juce::Colours::blueviolet;
-        g.setGradientFill (juce::ColourGradient (violet.withAlpha ((juce::uint8) 0x80), 0.0f, top,
-                                                 violet.withAlpha ((juce::uint8) 1).withRotatedHue (0.2f), 0.0f, bottom,
-                                                 false));
-        g.fillPath (wave);
-    }
+    // The picture is drawn at the display's own pixels, so it stays sharp at every zoom.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    drawPicture (scale);
+    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
 
     g.setColour (juce::Colours::black);
     g.drawRect (bounds, 2.5f);
+}
+
+void ThumbnailComponent::drawPicture (float scale)
+{
+    const auto w = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
+    const auto h = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
+    const auto plotTop = 10.0f * scale, plotBottom = (float) h - 10.0f * scale;
+
+    if (picture.getWidth() != w || picture.getHeight() != h || pictureScale != scale)
+    {
+        pictureScale = scale;
+        picture = juce::Image (juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
+
+        // The violet fade over the plot, composed onto the charcoal once per size: one colour per row.
+        const auto violet = juce::Colours::blueviolet;
+        const juce::ColourGradient fade (violet.withAlpha ((juce::uint8) 0x80), 0.0f, plotTop,
+                                         violet.withAlpha ((juce::uint8) 1).withRotatedHue (0.2f), 0.0f, plotBottom, false);
+        fadeRows.resize ((size_t) h);
+
+        for (int y = 0; y < h; ++y)
+        {
+            const auto inPlot = (float) y + 0.5f >= plotTop && (float) y + 0.5f <= plotBottom;
+            const auto position = ((float) y + 0.5f - plotTop) / juce::jmax (1.0f, plotBottom - plotTop);
+            fadeRows[(size_t) y] = (inPlot ? TavikColours::charcoal.overlaidWith (fade.getColourAtPosition (position))
+                                           : TavikColours::charcoal).getPixelARGB();
+        }
+    }
+
+    ThumbnailGeometry::lineSpans (buffer.getReadPointer (0), buffer.getNumSamples(), w, plotTop, plotBottom, spans);
+
+    // Charcoal above the line and the fade below it row by row, then the line over both, column by
+    // column with its ends smoothed: written straight into the picture, where filling a gradient
+    // along a stroked path cost several times as much, 30 times a second.
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+    const auto background = TavikColours::charcoal.getPixelARGB();
+    const auto lineColour = findColour (waveformColourId).withAlpha ((juce::uint8) 0xE6).getPixelARGB();
+    const auto halfLine = halfLineWidth * scale;
+    const auto n = spans.size();
+
+    fadeStarts.resize ((size_t) w);
+    lineTops.resize ((size_t) w);
+    lineBottoms.resize ((size_t) w);
+
+    for (size_t c = 0; c < (size_t) w; ++c)
+    {
+        if (n == 0)
+        {
+            fadeStarts[c] = h;
+            lineTops[c] = lineBottoms[c] = (float) h;
+            continue;
+        }
+
+        // A column's line reaches halfway to each neighbour's extreme, so a one-sample spike is as
+        // wide as a stroked line would draw it.
+        const auto& here = spans[c];
+        const auto& left = spans[c == 0 ? 0 : c - 1];
+        const auto& right = spans[juce::jmin (c + 1, n - 1)];
+        fadeStarts[c] = juce::jlimit (0, h, (int) std::ceil (here.top - 0.5f));
+        lineTops[c] = 0.5f * (juce::jmin (left.top, here.top) + juce::jmin (here.top, right.top)) - halfLine;
+        lineBottoms[c] = 0.5f * (juce::jmax (left.bottom, here.bottom) + juce::jmax (here.bottom, right.bottom)) + halfLine;
+    }
+
+    for (int y = 0; y < h; ++y)
+    {
+        // As plain words, so the compiler can fill a row several pixels at a time.
+        auto* row = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
+        const auto fadeWord = fadeRows[(size_t) y].getNativeARGB(), backgroundWord = background.getNativeARGB();
+        const auto* starts = fadeStarts.data();
+
+        for (int x = 0; x < w; ++x)
+            row[x] = y >= starts[x] ? fadeWord : backgroundWord;
+    }
+
+    for (int x = 0; x < w; ++x)
+    {
+        const auto top = lineTops[(size_t) x], bottom = lineBottoms[(size_t) x];
+        const auto end = juce::jmin (h, (int) std::ceil (bottom));
+
+        for (auto y = juce::jmax (0, (int) top); y < end; ++y)
+        {
+            const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin ((float) y + 1.0f, bottom) - juce::jmax ((float) y, top));
+            reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->blend (lineColour, (juce::uint32) (cover * 255.0f));
+        }
+    }
 }
 
 void ThumbnailComponent::resized() {}

@@ -3,6 +3,10 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/controls/ThumbnailGeometry.h"
+
+#include <vector>
+
 /** A read-only picture of an audio buffer's first channel: a line over a violet fill, or
     "No File Loaded" while it holds no channels. Message thread only. */
 class ThumbnailComponent : public juce::Component
@@ -30,7 +34,18 @@ public:
     void resized() override;
 
 private:
+    /** Draws the line and the fade under it into `picture`, `scale` physical pixels per pixel. */
+    void drawPicture (float scale);
+
+    static constexpr float halfLineWidth = 1.0f;   // the line is 2 pixels thick
+
     juce::AudioBuffer<float> buffer;
+    std::vector<ThumbnailGeometry::Span> spans;
+    juce::Image picture;
+    std::vector<juce::PixelARGB> fadeRows;
+    std::vector<int> fadeStarts;
+    std::vector<float> lineTops, lineBottoms;
+    float pictureScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThumbnailComponent)
 };

@@ -5,7 +5,6 @@ EnvelopeEditor::EnvelopeEditor (juce::AudioProcessorValueTreeState& tree, const 
                    tree.getParameter (record.sustainId), tree.getParameter (record.releaseId) }
 {
     jassert (std::all_of (parameters.begin(), parameters.end(), [] (auto* p) { return p != nullptr; }));
-    startTimer (refreshMilliseconds);
 }
 
 EnvelopeEditor::~EnvelopeEditor()

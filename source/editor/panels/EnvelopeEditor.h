@@ -10,15 +10,13 @@
 /** A drawing of one envelope's shape with four square handles (attack, decay, sustain, release)
     that the user drags to set the envelope's parameters.
 
-    A 16 ms timer follows changes made elsewhere (the knobs, automation, a restored state) and
+    It keeps no timer: refresh() follows changes made elsewhere (the knobs, automation, a restored
+    state, all of which reach the panel's knobs through their attachments, which call it) and
     repaints only when a value has changed. A drag is one host gesture, from the press on a handle
     to the release. Message thread. */
-class EnvelopeEditor : public juce::Component,
-                       private juce::Timer
+class EnvelopeEditor : public juce::Component
 {
 public:
-    static constexpr int refreshMilliseconds = 16;
-
     EnvelopeEditor (juce::AudioProcessorValueTreeState&, const AdsrComponentParams&);
     ~EnvelopeEditor() override;
 
@@ -34,11 +32,10 @@ public:
     /** The shape as it stands now. */
     EnvelopeGeometry getGeometry() const;
 
-    /** Repaints if a value changed since the last paint (what the timer runs). */
+    /** Repaints if a value changed since the last paint (what the panel's knobs run). */
     void refresh();
 
 private:
-    void timerCallback() override  { refresh(); }
     std::array<float, 4> currentValues() const;
     juce::RangedAudioParameter* parameterFor (int handle) const;
     void endGesture();

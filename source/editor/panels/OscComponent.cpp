@@ -30,6 +30,10 @@ OscComponent::OscComponent (OstrelSynthAudioProcessor& p, juce::AudioProcessorVa
     WaveChooserMenu::fill (waveChooser, processor.getWaveLibrary());
     waveChooserAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, params.typeId, waveChooser);
 
+    // The attachment has set the parameter by the time the box calls this: a wave chosen here, by
+    // automation or by a restored sound shows without waiting for the window's next refresh.
+    waveChooser.onChange = [this] { refreshThumbnail(); };
+
     waveParameter = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (params.typeId));
     fineParameter = tree.getParameter (params.detuneId);
     panParameter = tree.getParameter (params.panId);
@@ -46,12 +50,10 @@ OscComponent::OscComponent (OstrelSynthAudioProcessor& p, juce::AudioProcessorVa
         part->setComponentID (name);
 
     refresh();
-    startTimer (refreshMilliseconds);
 }
 
 OscComponent::~OscComponent()
 {
-    stopTimer();
     thumbnail.setLookAndFeel (nullptr);
 }
 

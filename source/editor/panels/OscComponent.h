@@ -17,23 +17,22 @@ class WaveTableSet;
     "Custom") with a thumbnail of the cycle the oscillator plays, the "Mix" knobs (gain, pan, fine
     and coarse tuning) and the "Unison" knobs (voices, detune, spread).
 
-    A 33 ms timer shows the live modulation of the fine-tuning and pan knobs from the last sounding
-    voice (through the voices' thread-safe display query) and follows the wave choice and the drawn
-    cycle. It repaints only what changed. Message thread. */
+    refresh() shows the live modulation of the fine-tuning and pan knobs from the last sounding
+    voice (through the voices' thread-safe display query) and follows the drawn cycle and a wave
+    the folder lacks; the window's refresh clock runs it, often while sound plays and seldom while
+    it is silent, so the panel keeps no timer of its own. A new wave choice shows at once. It
+    repaints only what changed. Message thread. */
 class OscComponent : public juce::Component,
-                     private juce::Timer,
                      private ComponentUtils
 {
 public:
-    static constexpr int refreshMilliseconds = 33;
-
     OscComponent (OstrelSynthAudioProcessor&, juce::AudioProcessorValueTreeState&, OscComponentParams);
     ~OscComponent() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** One refresh of the modulation arcs and the wave thumbnail (what the timer runs). */
+    /** One refresh of the modulation arcs and the wave thumbnail (what the window's clock runs). */
     void refresh();
 
     juce::ComboBox& getWaveChooser() noexcept           { return waveChooser; }
@@ -41,7 +40,6 @@ public:
     const juce::AudioBuffer<float>& getShownCycle() const noexcept  { return shownCycle; }
 
 private:
-    void timerCallback() override  { refresh(); }
     void paintOverChildren (juce::Graphics&) override;
     void refreshModulation();
     void refreshThumbnail();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+/** Where the output picture's line lies in each pixel column: the plot's samples reduced to one
+    vertical span per column, so the picture is drawn as two filled outlines rather than a stroked
+    path (a stroke costs several times as much, 30 times a second). Pure functions; any thread. */
+namespace ThumbnailGeometry
+{
+/** The y extent of the line in one pixel column, `top` <= `bottom` (y grows downwards). */
+struct Span
+{
+    float top = 0.0f, bottom = 0.0f;
+};
+
+/** One span per pixel column of a plot `width` pixels wide whose values from -1 to 1 map to
+    `plotBottom` .. `plotTop`. Sample i sits at x = i * width / numSamples, the line between samples
+    is straight, and after the last sample it holds its value. A column spans the line's lowest and
+    highest point over its width, so no peak is lost however many samples share a column and the
+    line stays unbroken however few there are. Non-finite or wild samples are drawn at the plot's
+    middle or its edge. `spans` is resized to `width` (kept empty when there is nothing to draw). */
+void lineSpans (const float* samples, int numSamples, int width, float plotTop, float plotBottom,
+                std::vector<Span>& spans);
+} // namespace ThumbnailGeometry
