@@ -1,7 +1,9 @@
 // The oscillator hot loop at its worst case: 16 voices x 4 slots x 8 unison pairs = 1024
-// oscillators, one second at 48 kHz in 64-sample sub-blocks.
+// oscillators, one second at 48 kHz in 64-sample sub-blocks. Beside the cost, the quality it buys:
+// the worst alias figures of a held saw over the keyboard at 44.1 and 48 kHz (AliasMeasure).
 #include <benchmark/benchmark.h>
 
+#include "AliasMeasure.h"
 #include "PerPathBenchmarks.h"
 #include "engine/MultiVoiceOscillator.h"
 #include "engine/SimdSupport.h"
@@ -57,6 +59,39 @@ void reportCounters (benchmark::State& state, double oscillatorSamples)
     state.counters["realtime_factor"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
 }
 
+/** The worst figures of a held saw, one oscillator pair, over notes 24 to 108 in steps of five
+    semitones and 7 cents off their tempered pitch, at 44.1 and 48 kHz: below 20 kHz at every
+    note, below 12 kHz from note 36 up. */
+AliasMeasure::Figures worstAliasFigures (const WaveTableSet& tables)
+{
+    AliasMeasure::Figures worst { 1000.0, 1000.0 };
+    constexpr int numSamples = 1 << 16;
+
+    for (double rate : { 44100.0, 48000.0 })
+        for (int note = 24; note <= 108; note += 5)
+        {
+            MultiVoiceOscillator slot;
+            slot.setSampleRate ((float) rate);
+            for (auto& osc : slot.oscillators)
+                osc.tables = &tables;
+            slot.isOn = true;
+            slot.numVoices = 1;
+            slot.note = (float) note + 0.07f;
+            slot.gain = 0.5f;
+
+            std::vector<float> left ((size_t) numSamples, 0.0f), right ((size_t) numSamples, 0.0f);
+            for (int done = 0; done < numSamples; done += subBlock)
+                slot.process (left.data() + done, right.data() + done, subBlock);
+
+            const auto figures = AliasMeasure::measure (left, rate, slot.oscillators[0].frequency);
+            worst.below20k = std::min (worst.below20k, figures.below20k);
+            if (note >= 36)
+                worst.below12k = std::min (worst.below12k, figures.below12k);
+        }
+
+    return worst;
+}
+
 void renderOneSecond (benchmark::State& state, SimdSupport::Path path)
 {
     SimdSupport::limitPath (path);
@@ -79,6 +114,9 @@ void renderOneSecond (benchmark::State& state, SimdSupport::Path path)
         }
     }
 
+    static const auto aliasFigures = worstAliasFigures (*tables);
+    state.counters["alias_dB_below_20k"] = aliasFigures.below20k;
+    state.counters["alias_dB_below_12k"] = aliasFigures.below12k;
     SimdSupport::restoreBestPath();
     reportCounters (state, (double) state.iterations() * sampleRate * numSlots * oscillatorsPerSlot);
 }

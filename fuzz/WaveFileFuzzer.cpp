@@ -19,10 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto tables = WaveTableSet::build (cycle->data(), (int) cycle->size());
 
-    for (int b = 0; b < WaveTableSet::numBands; ++b)
-        for (int i = 0; i <= WaveTableSet::tableSize; ++i)
-            if (! std::isfinite (tables->band (b)[i]))
-                std::abort();
+    for (int i = 0; i < 2 * BandLadder::layout.totalEntries; ++i)
+        if (! std::isfinite (tables->allEntries()[i]))
+            std::abort();
+
+    for (int i = 0; i <= WaveTableSet::tableSize; ++i)
+        if (! std::isfinite (tables->cycle()[i]))
+            std::abort();
 
     return 0;
 }

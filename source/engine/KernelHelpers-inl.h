@@ -65,6 +65,30 @@ HWY_INLINE void loadPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D
     value = hn::ConcatEven (d, high, low);
     slope = hn::ConcatOdd (d, high, low);
 }
+
+/** Entries at[k] and at[k] + 1 of a table of (value, slope) entries for each of four lanes
+    (at[k] >= 0), as the values and slopes of both, lanes in order: one 128-bit load per lane and a
+    transpose, where an emulated gather would load sixteen floats one by one. The offsets are read
+    back from memory, as loadPairs does. */
+template <class D>
+HWY_INLINE void loadEntryPairs (D d, const float* entries, hn::Vec<hn::RebindToSigned<D>> at,
+                                hn::Vec<D>& y0, hn::Vec<D>& m0, hn::Vec<D>& y1, hn::Vec<D>& m1) noexcept
+{
+    static_assert (hn::MaxLanes (D()) == 4, "four lanes");
+    const hn::RebindToUnsigned<D> du;
+    HWY_ALIGN std::uint32_t where[4];
+    hn::Store (hn::ShiftLeft<3> (hn::BitCast (du, at)), du, where);
+    const volatile std::uint32_t* offsets = where;
+    const auto* bytes = reinterpret_cast<const char*> (entries);
+    auto lane = [&] (int k) HWY_ATTR { return hn::LoadU (d, reinterpret_cast<const float*> (bytes + offsets[k])); };
+    const auto a = lane (0), b = lane (1), c = lane (2), e = lane (3);
+    const auto lowAB = hn::InterleaveLower (d, a, b), lowCE = hn::InterleaveLower (d, c, e);     // y0 y0 m0 m0
+    const auto highAB = hn::InterleaveUpper (d, a, b), highCE = hn::InterleaveUpper (d, c, e);   // y1 y1 m1 m1
+    y0 = hn::ConcatLowerLower (d, lowCE, lowAB);
+    m0 = hn::ConcatUpperUpper (d, lowCE, lowAB);
+    y1 = hn::ConcatLowerLower (d, highCE, highAB);
+    m1 = hn::ConcatUpperUpper (d, highCE, highAB);
+}
 #endif
 } // namespace KernelHelpers::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();

@@ -4,6 +4,7 @@
 # scalar code does (a fused multiply-add would not).
 set(OSTREL_KERNEL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SimdSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BandLadder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OscillatorKernels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LadderKernel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RangeKernel.cpp

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-static_assert (OscillatorKernels::tableSize == WaveTableSet::tableSize, "the kernels read the tables' own length");
-
 namespace
 {
 /** Where each oscillator sits among the kernel lanes: left oscillators (even ones) fill lanes 0-3
@@ -28,10 +26,10 @@ void MultiVoiceOscillator::setLibrary (const WaveLibrary* library) noexcept
         osc.setLibrary (library);
 }
 
-void MultiVoiceOscillator::setSampleRate (float sampleRate) noexcept
+void MultiVoiceOscillator::setSampleRate (float sampleRate)
 {
     for (auto& osc : oscillators)
-        osc.sampleRate = sampleRate;
+        osc.setSampleRate (sampleRate);
 
     pitchesSetFor = 0;
 }
@@ -78,13 +76,13 @@ bool MultiVoiceOscillator::pitchesStand (const float* notes, int used) const noe
     return used == pitchesSetFor && std::equal (notes, notes + used, lastNotes);
 }
 
-void MultiVoiceOscillator::applyPitches (const float* notes, int used, const float* hertz, const std::int32_t* bands,
+void MultiVoiceOscillator::applyPitches (const float* notes, int used, const float* hertz, const std::int32_t* bins,
                                          const std::uint32_t* steps) noexcept
 {
     for (int i = 0; i < used; ++i)
     {
         auto& osc = oscillators[(size_t) i];
-        osc.setPitch (notes[i], hertz[i], bands[i]);
+        osc.setPitch (notes[i], hertz[i], osc.bandForBin (bins[i]));
         osc.phaseStep = steps[i];   // constant over the sub-block
         lastNotes[i] = notes[i];
     }
@@ -131,10 +129,10 @@ void MultiVoiceOscillator::prepareAll (MultiVoiceOscillator* slots, int count) n
     if (anyMoved)
     {
         float hertz[maxBatch][maxOscillators];
-        std::int32_t bands[maxBatch][maxOscillators];
+        std::int32_t bins[maxBatch][maxOscillators];
         std::uint32_t steps[maxBatch][maxOscillators];
         const double stepsPerHertz = slots[0].stepsPerHertz();
-        OscillatorKernels::notesToPitches (notes[0], count * maxOscillators, stepsPerHertz, hertz[0], bands[0], steps[0]);
+        OscillatorKernels::notesToPitches (notes[0], count * maxOscillators, stepsPerHertz, hertz[0], bins[0], steps[0]);
 
         for (int k = 0; k < count; ++k)
         {
@@ -145,9 +143,9 @@ void MultiVoiceOscillator::prepareAll (MultiVoiceOscillator* slots, int count) n
 
             // Slots of one voice share its rate; a slot at another rate computes its own.
             if (slot.stepsPerHertz() != stepsPerHertz)
-                OscillatorKernels::notesToPitches (notes[k], slot.preparedUsed, slot.stepsPerHertz(), hertz[k], bands[k], steps[k]);
+                OscillatorKernels::notesToPitches (notes[k], slot.preparedUsed, slot.stepsPerHertz(), hertz[k], bins[k], steps[k]);
 
-            slot.applyPitches (notes[k], slot.preparedUsed, hertz[k], bands[k], steps[k]);
+            slot.applyPitches (notes[k], slot.preparedUsed, hertz[k], bins[k], steps[k]);
         }
     }
 
@@ -188,9 +186,11 @@ void MultiVoiceOscillator::prepareLanes() noexcept
         std::fill (std::begin (lanes.gain), std::end (lanes.gain), 0.0f);
         std::fill (std::begin (lanes.step), std::end (lanes.step), 0u);
         std::fill (std::begin (lanes.phase), std::end (lanes.phase), 0u);
-        // Lanes left silent read the first oscillator's band (at phase 0, times gain 0), so that a
-        // slot whose oscillators share a band reads it as one.
-        std::fill (std::begin (lanes.tableOffset), std::end (lanes.tableOffset), oscillators[0].currentBand * WaveTableSet::stride);
+        // Lanes left silent read the first oscillator's table (at phase 0, times gain 0), so that a
+        // slot whose oscillators share a table reads it as one.
+        const auto first = (size_t) oscillators[0].currentBand;
+        std::fill (std::begin (lanes.tableOffset), std::end (lanes.tableOffset), BandLadder::layout.offset[first]);
+        std::fill (std::begin (lanes.positionScale), std::end (lanes.positionScale), BandLadder::layout.positionScale[first]);
     }
 
     for (int i = 0; i < used; ++i)
@@ -200,7 +200,8 @@ void MultiVoiceOscillator::prepareLanes() noexcept
         lanes.phase[lane] = osc.phase;
         lanes.step[lane] = osc.phaseStep;
         lanes.gain[lane] = osc.gain;
-        lanes.tableOffset[lane] = osc.currentBand * WaveTableSet::stride;
+        lanes.tableOffset[lane] = BandLadder::layout.offset[(size_t) osc.currentBand];
+        lanes.positionScale[lane] = BandLadder::layout.positionScale[(size_t) osc.currentBand];
     }
 }
 
@@ -230,7 +231,7 @@ void MultiVoiceOscillator::render (float* left, float* right, int numSamples) no
     }
 
     const int numGroups = (used / 2 + 3) / 4;
-    OscillatorKernels::render (preparedTables->allBandPairs(), lanes, numGroups, left, right, numSamples);
+    OscillatorKernels::render (preparedTables->allEntries(), lanes, numGroups, left, right, numSamples);
 
     for (int i = 0; i < used; ++i)
         oscillators[(size_t) i].phase = lanes.phase[laneOf[(size_t) i]];

@@ -22,7 +22,8 @@ public:
     /** Points every oscillator at the wave library (message thread, before audio starts). */
     void setLibrary (const WaveLibrary* library) noexcept;
 
-    void setSampleRate (float sampleRate) noexcept;
+    /** Not for the audio thread (Oscillator::setSampleRate). */
+    void setSampleRate (float sampleRate);
 
     /** Adds numSamples samples into channels 0 and 1 of buffer, from its first sample on. */
     void process (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
@@ -62,9 +63,9 @@ private:
     /** Whether the first `used` oscillators already play these notes. */
     bool pitchesStand (const float* notes, int used) const noexcept;
 
-    /** Gives the first `used` oscillators these notes, with their frequencies, bands and phase
-        steps (OscillatorKernels::notesToPitches). */
-    void applyPitches (const float* notes, int used, const float* hertz, const std::int32_t* bands,
+    /** Gives the first `used` oscillators these notes, with their frequencies, the tables their
+        frequency bins choose and their phase steps (OscillatorKernels::notesToPitches). */
+    void applyPitches (const float* notes, int used, const float* hertz, const std::int32_t* bins,
                        const std::uint32_t* steps) noexcept;
 
     /** The last step of prepare(): the kernel's lanes from the oscillators. */

@@ -11,6 +11,13 @@ void Oscillator::setLibrary (const WaveLibrary* newLibrary) noexcept
     createWavetable();
 }
 
+void Oscillator::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    bandChoice = &BandLadder::BandChoice::forRate (newSampleRate);
+    lastNote = std::numeric_limits<float>::quiet_NaN();   // the same note may choose another table
+}
+
 void Oscillator::setNote (float midiNote) noexcept
 {
     setNotes (this, &midiNote, 1);
@@ -41,7 +48,8 @@ void Oscillator::setNotes (Oscillator* oscillators, const float* midiNotes, int 
         for (int m = 0; m < numMoved; ++m)
         {
             const float h = OscillatorKernels::playableHertz (hertz[m]);
-            oscillators[which[m]].setPitch (moved[m], h, WaveTableSet::bandForFrequency (h));
+            auto& osc = oscillators[which[m]];
+            osc.setPitch (moved[m], h, osc.bandFor (h));
         }
     }
 }
@@ -65,14 +73,8 @@ std::uint32_t Oscillator::computeStep() const noexcept
 
 float Oscillator::nextSample() noexcept
 {
-    const float* w = currentTable();
-    const auto idx = (int) (phase >> OscillatorKernels::fractionBits);
-    const auto next = idx == tableSize - 1 ? 0 : idx + 1;
-
     phaseStep = computeStep();
-    const float frac = (float) (std::int32_t) (phase & OscillatorKernels::fractionMask) * OscillatorKernels::fractionScale;
-    const float value = (w[next] - w[idx]) * frac + w[idx];
-
-    phase += phaseStep;   // wraps round the table by itself
+    const float value = OscillatorKernels::readCubic (currentTable(), phase, BandLadder::layout.positionScale[(size_t) currentBand]);
+    phase += phaseStep;   // wraps round the cycle by itself
     return value * gain;
 }

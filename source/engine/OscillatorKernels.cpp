@@ -86,82 +86,100 @@ namespace hn = hwy::HWY_NAMESPACE;
 using namespace OscillatorKernels::shared;
 
 #if HWY_TARGET != HWY_SCALAR
-/** Each lane's (sample, slope) pair, one 64-bit load per lane: half the loads of reading the two
-    floats apart. Four-lane vectors (SSSE3, SSE4, NEON) build their pairs from plain loads
-    (KernelHelpers::loadPairs); wider ones gather, then split the pairs, lanes in order. */
+/** Each lane's entries at and at + 1 (value and slope of each), lanes in order. Four-lane vectors
+    (SSSE3, SSE4, NEON) load each lane's two entries at once (KernelHelpers::loadEntryPairs); wider
+    ones gather the entries as 64-bit words, then split values from slopes. */
 template <class D>
-HWY_INLINE void readPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D>> at, hn::Vec<D>& a, hn::Vec<D>& slope) noexcept
+HWY_INLINE void readEntries (D d, const float* entries, hn::Vec<hn::RebindToSigned<D>> at,
+                             hn::Vec<D>& y0, hn::Vec<D>& m0, hn::Vec<D>& y1, hn::Vec<D>& m1) noexcept
 {
     if constexpr (hn::MaxLanes (D()) == 4)
     {
-        KernelHelpers::HWY_NAMESPACE::loadPairs (d, pairs, at, a, slope);
+        KernelHelpers::HWY_NAMESPACE::loadEntryPairs (d, entries, at, y0, m0, y1, m1);
         return;
     }
 
     const hn::Repartition<std::uint64_t, D> du;
     const hn::Repartition<std::int64_t, D> di64;
     const hn::Half<hn::RebindToSigned<D>> dih;
-    // The gather loads the float pairs as 64-bit words; only x86's gather instructions read them.
-    const auto* pairBits = reinterpret_cast<const std::uint64_t*> (pairs);
+    // The gather loads the entries as 64-bit words; only x86's gather instructions read them.
+    const auto* words = reinterpret_cast<const std::uint64_t*> (entries);
+    hn::Vec<decltype (du)> low, high, lowNext, highNext;
 
 #if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_AVX2
     if constexpr (hn::MaxLanes (D()) == 16 || hn::MaxLanes (D()) == 8)
     {
-        // x86 gathers 64-bit words at 32-bit indices directly: no widening of the indices.
+        // x86 gathers 64-bit words at 32-bit indices directly: no widening of the indices. The next
+        // entries are the same indices from one word on.
         const auto lowerAt = hn::LowerHalf (dih, at).raw, upperAt = hn::UpperHalf (dih, at).raw;
-        const auto* base = reinterpret_cast<const long long*> (pairBits);
-        hn::Vec<decltype (du)> low, high;
+        const auto* base = reinterpret_cast<const long long*> (words);
 
         if constexpr (hn::MaxLanes (D()) == 8)
         {
             low = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base, lowerAt, 8) };
             high = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base, upperAt, 8) };
+            lowNext = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base + 1, lowerAt, 8) };
+            highNext = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base + 1, upperAt, 8) };
         }
   #if HWY_TARGET != HWY_AVX2
         else
         {
             low = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (lowerAt, base, 8) };
             high = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (upperAt, base, 8) };
+            lowNext = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (lowerAt, base + 1, 8) };
+            highNext = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (upperAt, base + 1, 8) };
         }
   #endif
-        a = hn::ConcatEven (d, hn::BitCast (d, high), hn::BitCast (d, low));
-        slope = hn::ConcatOdd (d, hn::BitCast (d, high), hn::BitCast (d, low));
         (void) di64;
-        return;
     }
+    else
 #endif
-    const auto low = hn::BitCast (d, hn::GatherIndex (du, pairBits, hn::PromoteTo (di64, hn::LowerHalf (dih, at))));
-    const auto high = hn::BitCast (d, hn::GatherIndex (du, pairBits, hn::PromoteTo (di64, hn::UpperHalf (dih, at))));
-    a = hn::ConcatEven (d, high, low);
-    slope = hn::ConcatOdd (d, high, low);
+    {
+        const auto lowerAt = hn::PromoteTo (di64, hn::LowerHalf (dih, at));
+        const auto upperAt = hn::PromoteTo (di64, hn::UpperHalf (dih, at));
+        low = hn::GatherIndex (du, words, lowerAt);
+        high = hn::GatherIndex (du, words, upperAt);
+        lowNext = hn::GatherIndex (du, words + 1, lowerAt);
+        highNext = hn::GatherIndex (du, words + 1, upperAt);
+    }
+
+    y0 = hn::ConcatEven (d, hn::BitCast (d, high), hn::BitCast (d, low));
+    m0 = hn::ConcatOdd (d, hn::BitCast (d, high), hn::BitCast (d, low));
+    y1 = hn::ConcatEven (d, hn::BitCast (d, highNext), hn::BitCast (d, lowNext));
+    m1 = hn::ConcatOdd (d, hn::BitCast (d, highNext), hn::BitCast (d, lowNext));
 }
 
-/** One sample of a vector of lanes: each lane's interpolated value times its gain. Advances the
-    phases. The scalar read does the same operations lane by lane. */
+/** One sample of a vector of lanes: each lane's cubic read times its gain (readCubic, operation for
+    operation). Advances the phases. */
 template <bool oneBand, class D>
-HWY_INLINE hn::Vec<D> nextValues (D d, const float* pairs, hn::Vec<hn::RebindToUnsigned<D>>& phase,
+HWY_INLINE hn::Vec<D> nextValues (D d, const float* entries, hn::Vec<hn::RebindToUnsigned<D>>& phase,
                                   hn::Vec<hn::RebindToUnsigned<D>> step, hn::Vec<hn::RebindToSigned<D>> offset,
-                                  hn::Vec<D> gain) noexcept
+                                  hn::Vec<D> scale, hn::Vec<D> gain) noexcept
 {
-    const hn::RebindToUnsigned<D> du;
     const hn::RebindToSigned<D> di;
-    const auto idx = hn::BitCast (di, hn::ShiftRight<fractionBits> (phase));
-    // Below 2^22, so the conversion is exact.
-    const auto fraction = hn::BitCast (di, hn::And (phase, hn::Set (du, fractionMask)));
-    const auto frac = hn::Mul (hn::ConvertTo (d, fraction), hn::Set (d, fractionScale));
-    hn::Vec<D> a, slope;
+    // The phase's top 24 bits: exact in a float, and so is their product with a power of two.
+    const auto top = hn::BitCast (di, hn::ShiftRight<BandLadder::phaseShift> (phase));
+    const auto position = hn::Mul (hn::ConvertTo (d, top), scale);
+    const auto i = KernelHelpers::HWY_NAMESPACE::truncateInRange (d, position);
+    const auto t = hn::Sub (position, hn::ConvertTo (d, i));
+    hn::Vec<D> y0, m0, y1, m1;
 
-    // With every lane in one band, pairs already points at it.
+    // With every lane in one table, entries already points at it.
     if constexpr (oneBand)
-        readPairs (d, pairs, idx, a, slope);
+        readEntries (d, entries, i, y0, m0, y1, m1);
     else
-        readPairs (d, pairs, hn::Add (idx, offset), a, slope);
-    phase = hn::Add (phase, step);   // wraps at 2^32: once round the table
-    return hn::Mul (hn::Add (hn::Mul (slope, frac), a), gain);
+        readEntries (d, entries, hn::Add (i, offset), y0, m0, y1, m1);
+
+    phase = hn::Add (phase, step);   // wraps at 2^32: once round the cycle
+    const auto diff = hn::Sub (y1, y0);
+    const auto c3 = hn::Sub (hn::Add (m0, m1), hn::Add (diff, diff));
+    const auto c2 = hn::Sub (hn::Sub (diff, c3), m0);
+    const auto value = hn::Add (hn::Mul (hn::Add (hn::Mul (hn::Add (hn::Mul (c3, t), c2), t), m0), t), y0);
+    return hn::Mul (value, gain);
 }
 
 template <int numGroups, bool oneBand>
-HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, float* right, int numSamples) noexcept
+HWY_INLINE void renderGroups (const float* entries, Lanes& lanes, float* left, float* right, int numSamples) noexcept
 {
     constexpr int numLanes = numGroups * lanesPerGroup;
     const hn::CappedTag<float, numLanes> d;
@@ -174,7 +192,7 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
     constexpr int numVectors = numLanes / N;
 
     VU phase[numVectors], step[numVectors];
-    V gain[numVectors];
+    V gain[numVectors], scale[numVectors];
     VI offset[numVectors];
 
     for (int v = 0; v < numVectors; ++v)
@@ -182,6 +200,7 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
         phase[v] = hn::LoadU (du, lanes.phase + v * N);
         step[v] = hn::LoadU (du, lanes.step + v * N);
         gain[v] = hn::LoadU (d, lanes.gain + v * N);
+        scale[v] = hn::LoadU (d, lanes.positionScale + v * N);
         offset[v] = hn::LoadU (di, lanes.tableOffset + v * N);
     }
 
@@ -199,7 +218,7 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
 
         // Vector v holds lanes [v N, v N + N): part v % parts of group v / parts.
         for (int v = 0; v < numVectors; ++v)
-            part[v % parts] = hn::Add (part[v % parts], nextValues<oneBand> (d, pairs, phase[v], step[v], offset[v], gain[v]));
+            part[v % parts] = hn::Add (part[v % parts], nextValues<oneBand> (d, entries, phase[v], step[v], offset[v], scale[v], gain[v]));
 
         float* sample = sums + j * lanesPerGroup;
 
@@ -245,7 +264,7 @@ HWY_INLINE void renderGroups (const float* pairs, Lanes& lanes, float* left, flo
 /** renderGroups<1> for a group where only lanes 0, 1, 4 and 5 sound or move, in one four-lane
     vector. The silent lanes' sums are exactly zero, so each channel's sum is (lane 0 + lane 1):
     the same bits the whole group gives, for a third of the work per sample. */
-HWY_INLINE void renderFourLanes (const float* pairs, Lanes& lanes, float* left, float* right, int numSamples) noexcept
+HWY_INLINE void renderFourLanes (const float* entries, Lanes& lanes, float* left, float* right, int numSamples) noexcept
 {
     const hn::FixedTag<float, 4> d;
     const hn::RebindToSigned<decltype (d)> di;
@@ -259,11 +278,12 @@ HWY_INLINE void renderFourLanes (const float* pairs, Lanes& lanes, float* left, 
     const auto step = hn::Combine (du, hn::LoadU (du2, lanes.step + 4), hn::LoadU (du2, lanes.step));
     const auto gain = hn::Combine (d, hn::LoadU (d2, lanes.gain + 4), hn::LoadU (d2, lanes.gain));
     const auto offset = hn::Combine (di, hn::LoadU (di2, lanes.tableOffset + 4), hn::LoadU (di2, lanes.tableOffset));
+    const auto scale = hn::Combine (d, hn::LoadU (d2, lanes.positionScale + 4), hn::LoadU (d2, lanes.positionScale));
 
     HWY_ALIGN float sums[maxSamplesPerCall * 4];
 
     for (int j = 0; j < numSamples; ++j)
-        hn::Store (hn::Add (hn::Zero (d), nextValues<false> (d, pairs, phase, step, offset, gain)), d, sums + 4 * j);
+        hn::Store (hn::Add (hn::Zero (d), nextValues<false> (d, entries, phase, step, offset, scale, gain)), d, sums + 4 * j);
 
     int j = 0;
 
@@ -292,26 +312,26 @@ HWY_INLINE void renderFourLanes (const float* pairs, Lanes& lanes, float* left, 
 #endif
 
 /** Returns false where Highway has only its one-lane fallback: the scalar read serves there. */
-bool renderLanes (const float* pairs, Lanes& lanes, int numGroups, float* left, float* right, int numSamples)
+bool renderLanes (const float* entries, Lanes& lanes, int numGroups, float* left, float* right, int numSamples)
 {
 #if HWY_TARGET == HWY_SCALAR
-    (void) pairs; (void) lanes; (void) numGroups; (void) left; (void) right; (void) numSamples;
+    (void) entries; (void) lanes; (void) numGroups; (void) left; (void) right; (void) numSamples;
     return false;
 #else
     if (usesFourLanes (lanes, numGroups))
-        renderFourLanes (pairs, lanes, left, right, numSamples);
+        renderFourLanes (entries, lanes, left, right, numSamples);
     else if (inOneBand (lanes, numGroups))
     {
         // Usual for unison: the voices' detuning seldom crosses a band's edge. The shared offset
         // moves into the table pointer, which leaves registers for the lanes' state.
-        const float* band = pairs + 2 * lanes.tableOffset[0];
+        const float* band = entries + 2 * lanes.tableOffset[0];
         numGroups == 1 ? renderGroups<1, true> (band, lanes, left, right, numSamples)
                        : renderGroups<2, true> (band, lanes, left, right, numSamples);
     }
     else
     {
-        numGroups == 1 ? renderGroups<1, false> (pairs, lanes, left, right, numSamples)
-                       : renderGroups<2, false> (pairs, lanes, left, right, numSamples);
+        numGroups == 1 ? renderGroups<1, false> (entries, lanes, left, right, numSamples)
+                       : renderGroups<2, false> (entries, lanes, left, right, numSamples);
     }
     return true;
 #endif
@@ -369,10 +389,10 @@ int notesToHertzLanes (const float* notes, float* hertz, int count)
 /** notesToPitches, a vector at a time; the tail is left to the scalar form. Returns how many notes
     it did. */
 int notesToPitchesLanes (const float* notes, int count, double stepsPerHertz,
-                         float* hertz, std::int32_t* bands, std::uint32_t* steps)
+                         float* hertz, std::int32_t* bins, std::uint32_t* steps)
 {
 #if HWY_TARGET == HWY_SCALAR
-    (void) notes; (void) count; (void) stepsPerHertz; (void) hertz; (void) bands; (void) steps;
+    (void) notes; (void) count; (void) stepsPerHertz; (void) hertz; (void) bins; (void) steps;
     return 0;
 #else
     const hn::ScalableTag<float> df;
@@ -392,13 +412,11 @@ int notesToPitchesLanes (const float* notes, int count, double stepsPerHertz,
         h = hn::IfThenElseZero (hn::And (hn::Ge (h, hn::Zero (df)), hn::Le (h, hn::Set (df, highestPlayable))), h);
         hn::StoreU (h, df, hertz + i);
 
-        // bandOf: one more for every edge at or below the frequency (a true mask is -1), summed as
-        // a tree rather than a chain.
-        auto below = [&] (int e) HWY_ATTR { return hn::BitCast (di, hn::VecFromMask (df, hn::Ge (h, hn::Set (df, bandEdges[e])))); };
-        static_assert (std::size (bandEdges) == 7, "seven edges, eight bands");
-        const auto minusBand = hn::Add (hn::Add (hn::Add (below (0), below (1)), hn::Add (below (2), below (3))),
-                                        hn::Add (hn::Add (below (4), below (5)), below (6)));
-        hn::StoreU (hn::Neg (minusBand), di, bands + i);
+        // BandLadder::binOf: the bits past the lowest bin's, a sixteenth of an octave per step.
+        const auto fromLowest = hn::Sub (hn::And (hn::BitCast (di, h), hn::Set (di, 0x7fffffff)),
+                                         hn::Set (di, (std::int32_t) BandLadder::lowestBinBits));
+        const auto bin = hn::Add (hn::ShiftRight<BandLadder::binShift> (fromLowest), hn::Set (di, 1));
+        hn::StoreU (hn::Min (hn::Max (bin, hn::Zero (di)), hn::Set (di, BandLadder::topBin)), di, bins + i);
 
         // stepFor, in double precision, half a vector at a time: rounded by adding 2^52, the step in
         // the low 32 bits; 0 where not playable.
@@ -431,24 +449,22 @@ namespace
 using namespace shared;
 
 /** The plain read every lane of every path equals. */
-void renderScalar (const float* pairs, Lanes& lanes, int numGroups,
+void renderScalar (const float* entries, Lanes& lanes, int numGroups,
                    float* left, float* right, int numSamples) noexcept
 {
     float sums[maxSamplesPerCall][lanesPerGroup] {};
 
     for (int lane = 0; lane < numGroups * lanesPerGroup; ++lane)
     {
-        const float* table = pairs + 2 * lanes.tableOffset[lane];
+        const float* table = entries + 2 * lanes.tableOffset[lane];
         std::uint32_t phase = lanes.phase[lane];
         const std::uint32_t step = lanes.step[lane];
         const float gain = lanes.gain[lane];
+        const float scale = lanes.positionScale[lane];
 
         for (int j = 0; j < numSamples; ++j)
         {
-            const auto idx = phase >> fractionBits;
-            const float frac = (float) (std::int32_t) (phase & fractionMask) * fractionScale;
-            const float value = table[2 * idx + 1] * frac + table[2 * idx];
-            sums[j][lane % lanesPerGroup] += value * gain;
+            sums[j][lane % lanesPerGroup] += readCubic (table, phase, scale) * gain;
             phase += step;
         }
 
@@ -485,7 +501,7 @@ float hertzOfNote (float note) noexcept
 }
 } // namespace
 
-void render (const float* bandPairs, Lanes& lanes, int numGroups,
+void render (const float* entries, Lanes& lanes, int numGroups,
              float* left, float* right, int numSamples) noexcept
 {
     if (numGroups <= 0 || numSamples <= 0)
@@ -498,21 +514,21 @@ void render (const float* bandPairs, Lanes& lanes, int numGroups,
     {
         const int count = numSamples - start < maxSamplesPerCall ? numSamples - start : maxSamplesPerCall;
 
-        if (scalar || ! HWY_DYNAMIC_DISPATCH (renderLanes) (bandPairs, lanes, groups, left + start, right + start, count))
-            renderScalar (bandPairs, lanes, groups, left + start, right + start, count);
+        if (scalar || ! HWY_DYNAMIC_DISPATCH (renderLanes) (entries, lanes, groups, left + start, right + start, count))
+            renderScalar (entries, lanes, groups, left + start, right + start, count);
     }
 }
 
 void notesToPitches (const float* notes, int count, double stepsPerHertz,
-                     float* hertz, std::int32_t* bands, std::uint32_t* steps) noexcept
+                     float* hertz, std::int32_t* bins, std::uint32_t* steps) noexcept
 {
     int i = SimdSupport::useScalar() ? 0
-                                     : HWY_DYNAMIC_DISPATCH (notesToPitchesLanes) (notes, count, stepsPerHertz, hertz, bands, steps);
+                                     : HWY_DYNAMIC_DISPATCH (notesToPitchesLanes) (notes, count, stepsPerHertz, hertz, bins, steps);
 
     for (; i < count; ++i)
     {
         hertz[i] = playableHertz (hertzOfNote (notes[i]));
-        bands[i] = bandOf (hertz[i]);
+        bins[i] = BandLadder::binOf (hertz[i]);
         steps[i] = stepFor (hertz[i], stepsPerHertz);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BandLadder.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -7,13 +9,18 @@
     pitch powers of many notes at once.
 
     Lanes come in groups of eight: lanes 0-3 of a group feed the left channel and lanes 4-7 the
-    right. Every lane reads the shared band tables at its own offset with linear interpolation,
-    scales by its gain and advances its phase by its step. A phase is a 32-bit fixed-point position
-    in the table (the top 10 bits the sample, the other 22 the fraction), so it wraps by itself,
-    every step is exact and a lane's next position never waits on a comparison. Unused lanes have
-    gain 0 and step 0. Each lane computes exactly what the scalar read computes, and every path
-    sums a sample's lanes into its channel in one order: lane k of both groups first, then
-    (lanes 0 + 1) + (lanes 2 + 3) of a channel, then into the buffer.
+    right. Every lane reads a band-limited table (BandLadder) at its own offset, scales by its gain
+    and advances its phase by its step. A phase is a 32-bit fixed-point fraction of one cycle, so it
+    wraps by itself, every step is exact and a lane's next position never waits on a comparison.
+    The read keeps the phase's top 24 bits, which a float holds exactly, and scales them by the
+    table's size (a power of two): the position, the entry and the fraction between entries t come
+    out exact for any table. Between entries i and i + 1 the read is the cubic that passes through
+    both values with the table's slopes there (cubic Hermite):
+        d = y1 - y0, c3 = (m0 + m1) - (d + d), c2 = (d - c3) - m0,
+        value = ((c3 t + c2) t + m0) t + y0.
+    Unused lanes have gain 0 and step 0. Each lane computes exactly what the scalar read computes,
+    and every path sums a sample's lanes into its channel in one order: lane k of both groups first,
+    then (lanes 0 + 1) + (lanes 2 + 3) of a channel, then into the buffer.
 
     The path is the one SimdSupport::activePath() names. Free of JUCE, so it builds and is tested
     on any CPU on its own. Audio thread; allocation-free. */
@@ -23,23 +30,31 @@ constexpr int lanesPerGroup = 8;
 constexpr int maxGroups = 2;
 constexpr int maxLanes = lanesPerGroup * maxGroups;
 
-/** Samples per band (each band has a guard sample after them). */
-constexpr int tableSize = 1024;
-
-/** Bits of a phase below the table index, and the phase of one whole table (2^32). */
-constexpr int fractionBits = 22;
+/** The phase of one whole cycle (2^32). */
 constexpr double phasesPerTable = 4294967296.0;
-constexpr std::uint32_t fractionMask = (1u << fractionBits) - 1;
-constexpr float fractionScale = 1.0f / (float) (1u << fractionBits);   // exact: a power of two
-static_assert ((1 << (32 - fractionBits)) == tableSize, "a phase spans the table exactly");
 
 struct alignas (64) Lanes
 {
     std::uint32_t phase[maxLanes];
     std::uint32_t step[maxLanes];
     float gain[maxLanes];
-    std::int32_t tableOffset[maxLanes];   // where each lane's band starts, in pairs
+    std::int32_t tableOffset[maxLanes];   // where each lane's table starts, in entries
+    float positionScale[maxLanes];        // the table's size / 2^24 (BandLadder::positionScale)
 };
+
+/** One lane's read of a table of (value, slope) entries at a phase: what every path computes. */
+inline float readCubic (const float* entries, std::uint32_t phase, float positionScale) noexcept
+{
+    const float position = (float) (std::int32_t) (phase >> BandLadder::phaseShift) * positionScale;
+    const auto i = (std::int32_t) position;
+    const float t = position - (float) i;
+    const float* e = entries + 2 * i;
+    const float y0 = e[0], m0 = e[1], y1 = e[2], m1 = e[3];
+    const float d = y1 - y0;
+    const float c3 = (m0 + m1) - (d + d);
+    const float c2 = (d - c3) - m0;
+    return ((c3 * t + c2) * t + m0) * t + y0;
+}
 
 constexpr double wholeNumbers = 4503599627370496.0;   // 2^52
 constexpr double highestStep = phasesPerTable * 1.0e5;  // below 2^51
@@ -66,27 +81,9 @@ inline std::uint32_t stepFor (float frequency, double stepsPerHertz) noexcept
 constexpr float highestPlayable = 4.0e6f;
 inline float playableHertz (float hertz) noexcept  { return hertz >= 0.0f && hertz <= highestPlayable ? hertz : 0.0f; }
 
-/** The lower edges of bands 1 to 7 of a wave's eight octave bands. */
-constexpr float bandEdges[] = { 80.0f, 160.0f, 320.0f, 640.0f, 1280.0f, 2560.0f, 5120.0f };
-
-/** The band for a frequency: one more for every edge at or below it (counted without branches);
-    a frequency that is not a number gets the last. */
-inline int bandOf (float hertz) noexcept
-{
-    int band = 0;
-
-    for (float edge : bandEdges)
-        band += ! (hertz < edge) ? 1 : 0;
-
-    return band;
-}
-
-/** The table position of a phase, in samples. */
-inline double positionOf (std::uint32_t phase) noexcept  { return (double) phase / (double) (1u << fractionBits); }
-
 /** Adds numSamples samples of every lane into left and right and advances the lanes' phases.
-    bandPairs holds each table entry as (sample, next sample - sample): pair i at floats 2i, 2i+1. */
-void render (const float* bandPairs, Lanes& lanes, int numGroups,
+    entries holds every table's (value, slope) entries: entry i at floats 2i, 2i+1. */
+void render (const float* entries, Lanes& lanes, int numGroups,
              float* left, float* right, int numSamples) noexcept;
 
 /** hertz[i] = 440 * 2^((notes[i] - 69) / 12) for count notes, in float arithmetic within 1 ulp of
@@ -96,8 +93,8 @@ void render (const float* bandPairs, Lanes& lanes, int numGroups,
     tiny or a huge frequency, which playableHertz turns into 0 where it matters. */
 void notesToHertz (const float* notes, float* hertz, int count) noexcept;
 
-/** For count notes at once: hertz[i] = playableHertz of notesToHertz, bands[i] = its bandOf and
-    steps[i] = its stepFor, the same on every path. */
+/** For count notes at once: hertz[i] = playableHertz of notesToHertz, bins[i] = its
+    BandLadder::binOf and steps[i] = its stepFor, the same on every path. */
 void notesToPitches (const float* notes, int count, double stepsPerHertz,
-                     float* hertz, std::int32_t* bands, std::uint32_t* steps) noexcept;
+                     float* hertz, std::int32_t* bins, std::uint32_t* steps) noexcept;
 } // namespace OscillatorKernels

@@ -3,61 +3,53 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/OscillatorKernels.h"
-#include <array>
+#include "engine/BandLadder.h"
 #include <memory>
 
-/** One waveform's eight octave-band tables, built once from a source cycle and then never changed,
-    so that any number of oscillators on the audio thread can share them.
+/** One waveform's band-limited tables (BandLadder), built once from a source cycle and then never
+    changed, so that any number of oscillators on the audio thread can share them.
 
-    Band i holds the cycle with its DC and every harmonic from harmonicLimits[i] upwards removed;
-    the harmonics below keep their amplitude and phase, and nothing is normalised. Every table has
-    one guard sample past its end equal to its first, so a read at idx + 1 never needs a wrap.
+    Table b holds the cycle with its DC removed and its harmonics 1 to BandLadder::harmonics[b] kept
+    with their amplitude and phase, nothing above; nothing is normalised. Each entry is a pair: the
+    value and the cycle's exact slope there (per entry), which the oscillator's cubic read joins
+    smoothly. A guard entry equal to the first follows each table.
+
+    The set also keeps the cycle as the editor shows it: tableSize samples with harmonics 1 to 367.
 
     Built on the message thread (or any thread but the audio thread): building allocates and runs
     FFTs. */
 class WaveTableSet
 {
 public:
+    /** Samples of the cycle the editor shows. */
     static constexpr int tableSize = 1024;
-    static constexpr int numBands = 8;
-    static constexpr int stride = tableSize + 8;   // guard sample plus padding, keeps bands aligned
-    static constexpr std::array<int, numBands> harmonicLimits { 368, 184, 92, 46, 23, 11, 5, 2 };
+    static constexpr int numBands = BandLadder::numBands;
 
     /** A silent set: what an oscillator plays before any source has filled its tables. */
     WaveTableSet();
 
-    /** Builds the bands from a cycle of any length. A cycle of tableSize samples is used as it is;
-        any other length is taken as one whole period and resampled to tableSize samples in the
-        frequency domain, which keeps it free of aliasing. An empty cycle gives silent tables, and so
-        does a cycle holding a NaN or an infinity. */
+    /** Builds the tables from a cycle of any length, taken as one whole period (its harmonics up to
+        half its length, resampled in the frequency domain, which keeps it free of aliasing). An
+        empty cycle gives silent tables, and so does a cycle holding a NaN or an infinity. */
     static std::shared_ptr<const WaveTableSet> build (const float* cycle, int numSamples);
 
-    /** The samples of band b: tableSize values and the guard sample. */
-    const float* band (int b) const noexcept   { return data.get() + (size_t) b * stride; }
+    /** The (value, slope) entries of table b: BandLadder::layout.size[b] of them and the guard. */
+    const float* band (int b) const noexcept    { return entries.get() + 2 * (size_t) BandLadder::layout.offset[(size_t) b]; }
 
-    /** All bands, back to back at `stride` floats apart. */
-    const float* allBands() const noexcept     { return data.get(); }
+    /** Every table, at BandLadder::layout's offsets (in entries of two floats). */
+    const float* allEntries() const noexcept    { return entries.get(); }
 
-    /** All bands again as (sample, slope) pairs: pair i of a band holds w[i] and w[i + 1] - w[i], so
-        one 64-bit load fetches everything a linear read needs. Pairs of band b start at pair
-        b * stride. */
-    const float* allBandPairs() const noexcept { return pairs.get(); }
+    /** The cycle as shown: tableSize samples (harmonics 1 to 367) and a guard sample. */
+    const float* cycle() const noexcept         { return shown.get(); }
 
-    bool isSilent() const noexcept             { return silent; }
-
-    /** The band for a frequency in hertz. Each band includes its lower edge; the edges do not depend
-        on the sample rate. At or above the top of the ladder (10240 Hz), and for a frequency that is
-        not a number, the last band, which holds the fundamental alone. */
-    static int bandForFrequency (float hertz) noexcept   { return OscillatorKernels::bandOf (hertz); }
-    static_assert (std::size (OscillatorKernels::bandEdges) + 1 == numBands, "an edge between each two bands");
+    bool isSilent() const noexcept              { return silent; }
 
     /** The shared silent set. */
     static const WaveTableSet& silence();
 
 private:
-    juce::HeapBlock<float> data;
-    juce::HeapBlock<float> pairs;
+    juce::HeapBlock<float> entries;
+    juce::HeapBlock<float> shown;
     bool silent = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveTableSet)

@@ -127,7 +127,7 @@ TEST_F (CustomWaveTest, HandOverWhileRenderingOnAnotherThread)
     {
         if (v->isActive())
         {
-            EXPECT_NEAR (harmonicMagnitude (v->getSlot (0).oscillators[0].tables->band (0), 1024, 100 % 7 + 1), 0.5, 1e-3);
+            EXPECT_NEAR (harmonicMagnitude (v->getSlot (0).oscillators[0].tables->cycle(), 1024, 100 % 7 + 1), 0.5, 1e-3);
         }
     }
 }

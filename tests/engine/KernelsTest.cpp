@@ -60,11 +60,12 @@ TEST_P (KernelsTest, ActivePathIsTheOneChosen)
 
 TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
 {
-    // Three bands of (sample, slope) pairs with a guard pair, as the wave tables lay them out.
-    constexpr int stride = OscillatorKernels::tableSize + 8;
-    std::vector<float> pairs ((size_t) stride * 3 * 2);
-    for (auto& p : pairs)
-        p = uniform (-1.0f, 1.0f);
+    // Random (value, slope) entries laid out as a wave's tables are; lanes read three tables of
+    // different sizes (the richest, a middle one and the fundamental's).
+    std::vector<float> entries ((size_t) BandLadder::layout.totalEntries * 2);
+    for (auto& e : entries)
+        e = uniform (-1.0f, 1.0f);
+    const int tablesRead[] = { 0, BandLadder::numBands / 2, BandLadder::numBands - 1 };
 
     struct Case { int groups; int samples; float maxStep; bool fourLanes; bool oneBand; };
     const Case cases[] = {
@@ -72,7 +73,7 @@ TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
         { 2, 64, 40.0f, false, false },
         { 2, 3, 40.0f, false, false },      // fewer samples than one reduction step
         { 1, 130, 40.0f, false, false },    // more than one sub-block per call
-        { 2, 37, 1023.9f, false, false },   // steps of nearly the whole table
+        { 2, 37, 1023.9f, false, false },   // steps of nearly a whole cycle
         { 1, 64, 40.0f, true, false },      // only lanes 0, 1, 4 and 5 sound: the four-lane read
         { 1, 7, 900.0f, true, false },
         { 2, 64, 40.0f, false, true },      // every lane in one band (not the first)
@@ -87,17 +88,19 @@ TEST_P (KernelsTest, OscillatorReadEqualsTheScalarRead)
         {
             const bool silent = c.fourLanes && lane % 4 >= 2;
             lanes.phase[lane] = (std::uint32_t) random();
-            lanes.step[lane] = lane == 3 || silent ? 0u : (std::uint32_t) (uniform (0.0f, c.maxStep) * (float) (1 << OscillatorKernels::fractionBits));
+            lanes.step[lane] = lane == 3 || silent ? 0u : (std::uint32_t) (uniform (0.0f, c.maxStep) * 4194304.0f);   // 2^22: a 1024th of a cycle
             lanes.gain[lane] = lane == 5 || silent ? 0.0f : uniform (-1.0f, 1.0f);
-            lanes.tableOffset[lane] = c.oneBand ? 2 * stride : (lane % 3) * stride;
+            const auto table = (size_t) tablesRead[c.oneBand ? 1 : lane % 3];
+            lanes.tableOffset[lane] = BandLadder::layout.offset[table];
+            lanes.positionScale[lane] = BandLadder::layout.positionScale[table];
         }
 
         auto reference = lanes;
         std::vector<float> left ((size_t) c.samples, 0.25f), right ((size_t) c.samples, -0.5f);
         auto expectedLeft = left, expectedRight = right;
 
-        OscillatorKernels::render (pairs.data(), lanes, c.groups, left.data(), right.data(), c.samples);
-        onScalar ([&] { OscillatorKernels::render (pairs.data(), reference, c.groups, expectedLeft.data(), expectedRight.data(), c.samples); });
+        OscillatorKernels::render (entries.data(), lanes, c.groups, left.data(), right.data(), c.samples);
+        onScalar ([&] { OscillatorKernels::render (entries.data(), reference, c.groups, expectedLeft.data(), expectedRight.data(), c.samples); });
 
         SCOPED_TRACE (::testing::Message() << c.groups << " groups, " << c.samples << " samples, steps up to " << c.maxStep
                                            << (c.fourLanes ? ", four lanes" : "") << (c.oneBand ? ", one band" : ""));
@@ -152,25 +155,25 @@ TEST_P (KernelsTest, PitchPowersEqualTheScalarPowers)
         SCOPED_TRACE (count);
         expectSameBits (hertz.data(), expected.data(), count, "hertz");
 
-        // The oscillators' pitches: playable frequency, band and phase step (at 44.1 and 8 kHz, where
-        // the highest notes take whole tables per sample), the same on every path.
+        // The oscillators' pitches: playable frequency, frequency bin and phase step (at 44.1 and
+        // 8 kHz, where the highest notes take whole cycles per sample), the same on every path.
         for (double rate : { 44100.0, 8000.0 })
         {
             const double stepsPerHertz = OscillatorKernels::phasesPerTable / rate;
             std::vector<float> playable (count), expectedPlayable (count);
-            std::vector<std::int32_t> bands (count), expectedBands (count);
+            std::vector<std::int32_t> bins (count), expectedBins (count);
             std::vector<std::uint32_t> steps (count), expectedSteps (count);
-            OscillatorKernels::notesToPitches (first, (int) count, stepsPerHertz, playable.data(), bands.data(), steps.data());
+            OscillatorKernels::notesToPitches (first, (int) count, stepsPerHertz, playable.data(), bins.data(), steps.data());
             onScalar ([&] { OscillatorKernels::notesToPitches (first, (int) count, stepsPerHertz, expectedPlayable.data(),
-                                                               expectedBands.data(), expectedSteps.data()); });
+                                                               expectedBins.data(), expectedSteps.data()); });
             expectSameBits (playable.data(), expectedPlayable.data(), count, "playable hertz");
-            EXPECT_EQ (bands, expectedBands);
+            EXPECT_EQ (bins, expectedBins);
             EXPECT_EQ (steps, expectedSteps);
 
             for (size_t i = 0; i < count; ++i)
             {
                 ASSERT_EQ (expectedPlayable[i], OscillatorKernels::playableHertz (expected[i]));
-                ASSERT_EQ (expectedBands[i], OscillatorKernels::bandOf (expectedPlayable[i]));
+                ASSERT_EQ (expectedBins[i], BandLadder::binOf (expectedPlayable[i]));
                 ASSERT_EQ (expectedSteps[i], OscillatorKernels::stepFor (expectedPlayable[i], stepsPerHertz));
             }
         }

@@ -19,7 +19,7 @@ protected:
         waves.addWave ("A", "Saw.wav", sawCycle());
         waves.addRaw ("A", "Broken.wav", juce::MemoryBlock ("RIFF....WAVEjunk", 16));
         library = WaveLibrary::load (waves.getFolder());
-        osc.sampleRate = 48000.0f;
+        osc.setSampleRate (48000.0f);
     }
 
     int indexOf (const juce::String& name) const { return library->getChoiceNames().indexOf (name); }
@@ -30,22 +30,34 @@ protected:
 };
 } // namespace
 
-TEST_F (OscillatorTest, NoteSetsFrequencyAndBand)
+TEST_F (OscillatorTest, NoteChoosesTheRichestTableThatDoesNotFold)
 {
+    const auto harmonicsPlayed = [this] { return BandLadder::harmonics[(size_t) osc.currentBand]; };
+
+    // At 48 kHz A4 keeps the 45 harmonics it always had: all of them lie below 24 kHz.
     osc.setNote (69.0f);
     EXPECT_FLOAT_EQ (osc.frequency, 440.0f);
-    EXPECT_EQ (osc.currentBand, 3);
+    EXPECT_EQ (harmonicsPlayed(), 45);
 
-    osc.setNote (69.0f + 12.0f * std::log2 (80.5f / 440.0f));
-    EXPECT_EQ (osc.currentBand, 1);
-    osc.setNote (69.0f + 12.0f * std::log2 (79.5f / 440.0f));
-    EXPECT_EQ (osc.currentBand, 0);
+    // Just below 80 Hz the octave ladder keeps 367 harmonics, up to 29 kHz: at 44.1 kHz the note
+    // keeps only those below the Nyquist frequency, and every one below 80 % of it; at 96 kHz all 367.
+    const float justBelow80 = 69.0f + 12.0f * std::log2 (79.5f / 440.0f);
 
-    // At or above the top of the ladder: the fundamental-only band, wherever the oscillator was.
+    for (float rate : { 44100.0f, 96000.0f })
+    {
+        osc.setSampleRate (rate);
+        osc.setNote (justBelow80);
+        SCOPED_TRACE (rate);
+        EXPECT_LE ((float) harmonicsPlayed() * osc.frequency, rate / 2);
+        EXPECT_GE ((float) (harmonicsPlayed() + 1) * osc.frequency, std::min (0.8f * rate / 2, 368 * osc.frequency));
+        EXPECT_EQ (harmonicsPlayed(), rate > 90000.0f ? 367 : 243);
+    }
+
+    // At or above the top of the ladder: the fundamental alone, wherever the oscillator was.
     osc.setNote (69.0f);
     osc.setNote (140.0f);
     EXPECT_GT (osc.frequency, 10240.0f);
-    EXPECT_EQ (osc.currentBand, WaveTableSet::numBands - 1);
+    EXPECT_EQ (harmonicsPlayed(), 1);
 
     osc.setNote (std::nanf (""));
     EXPECT_EQ (osc.frequency, 0.0f) << "a note that is not a number stops the oscillator";
@@ -60,55 +72,76 @@ TEST_F (OscillatorTest, ChoosingAWaveSwapsTablesAndKeepsTheBand)
     osc.waveIndex = saw;
     osc.createWavetable();
     osc.setNote (69.0f);
-    EXPECT_EQ (osc.currentTable(), library->tablesFor (saw)->band (3));
+    const int band = osc.currentBand;
+    EXPECT_EQ (osc.currentTable(), library->tablesFor (saw)->band (band));
 
     // An unreadable file and an index past the files keep the previous wave.
     for (int index : { indexOf ("Broken"), 99 })
     {
         osc.waveIndex = index;
         osc.createWavetable();
-        EXPECT_EQ (osc.currentTable(), library->tablesFor (saw)->band (3));
+        EXPECT_EQ (osc.currentTable(), library->tablesFor (saw)->band (band));
     }
 
     // "Custom" before anything was drawn is silent, and keeps the band.
     osc.createCustomWavetable();
-    EXPECT_EQ (osc.currentBand, 3);
-    EXPECT_EQ (peak (osc.currentTable(), 1024), 0.0f);
+    EXPECT_EQ (osc.currentBand, band);
+    EXPECT_EQ (peak (osc.currentTable(), 2 * BandLadder::layout.size[(size_t) band]), 0.0f);
 
     const auto drawn = WaveTableSet::build (sineCycle().data(), 1024);
     osc.customTables = drawn.get();
     osc.createCustomWavetable();
-    EXPECT_EQ (osc.currentTable(), drawn->band (3));
+    EXPECT_EQ (osc.currentTable(), drawn->band (band));
 }
 
-TEST_F (OscillatorTest, ReadInterpolatesWrapsAndRunsFreely)
+namespace
+{
+/** The cubic through entries i and i + 1 of a table (values and slopes), in double precision. */
+double cubicBetween (const float* entries, int i, double t)
+{
+    const double y0 = entries[2 * i], m0 = entries[2 * i + 1], y1 = entries[2 * i + 2], m1 = entries[2 * i + 3];
+    return y0 * (2 * t * t * t - 3 * t * t + 1) + m0 * (t * t * t - 2 * t * t + t) + y1 * (3 * t * t - 2 * t * t * t) + m1 * (t * t * t - t * t);
+}
+} // namespace
+
+TEST_F (OscillatorTest, ReadJoinsEntriesSmoothlyWrapsAndRunsFreely)
 {
     osc.setLibrary (library.get());
     osc.waveIndex = indexOf ("Saw");
     osc.createWavetable();
     osc.setNote (30.0f);
     const float* w = osc.currentTable();
+    const int size = BandLadder::layout.size[(size_t) osc.currentBand];
 
-    // Between the last sample and the first.
-    osc.phase = (std::uint32_t) (1023.25 * (1 << OscillatorKernels::fractionBits));
+    // The guard entry repeats the first, so the read between the last entry and the first is the
+    // cubic from one to the other.
+    EXPECT_EQ (w[2 * size], w[0]);
+    EXPECT_EQ (w[2 * size + 1], w[1]);
+    osc.phase = (std::uint32_t) ((size - 1 + 0.25) / size * OscillatorKernels::phasesPerTable);
     osc.gain = 0.5f;
-    const float expected = ((w[0] - w[1023]) * 0.25f + w[1023]) * 0.5f;
-    EXPECT_FLOAT_EQ (osc.nextSample(), expected);
-    EXPECT_LT (OscillatorKernels::positionOf (osc.phase), 1024.0);
+    const auto value = osc.nextSample();
+    std::vector<float> wrapped { w[2 * (size - 1)], w[2 * (size - 1) + 1], w[0], w[1] };
+    EXPECT_NEAR (value, 0.5 * cubicBetween (wrapped.data(), 0, 0.25), 1e-6);
 
-    // An increment larger than the table plays as its remainder and stands still at whole tables.
+    // At an entry the read is the entry's value; halfway it is the cubic's, not the straight line's.
+    osc.phase = (std::uint32_t) (17.0 / size * OscillatorKernels::phasesPerTable);
+    osc.gain = 1.0f;
+    EXPECT_EQ (osc.nextSample(), w[34]);
+
+    // A step larger than a whole cycle plays as its remainder.
     osc.frequency = osc.sampleRate * 1.01f;
     osc.phase = 0;
     osc.nextSample();
-    EXPECT_NEAR (OscillatorKernels::positionOf (osc.phase), 10.24, 1e-5);
+    EXPECT_NEAR (osc.phase / OscillatorKernels::phasesPerTable, 0.01, 1e-6);
 }
 
 TEST_F (OscillatorTest, ReadsWhereExactArithmeticPutsIt)
 {
     // Ten seconds of a low, a middle and a high note against the same table read at exact positions
     // in double precision, for the frequency the phase step plays (how close that is to the note:
-    // KernelsTest.PhaseStepsPlayTheirFrequency): the phase never drifts and the fraction between
-    // two samples is not rounded coarsely, however far the phase has run.
+    // KernelsTest.PhaseStepsPlayTheirFrequency): the phase never drifts, however far it has run. The
+    // read keeps 24 bits of the phase, a 16.7 millionth of a cycle: the error it may make is that
+    // much of a cycle times the steepest slope of the table.
     osc.setLibrary (library.get());
     osc.waveIndex = indexOf ("Saw");
     osc.createWavetable();
@@ -119,19 +152,25 @@ TEST_F (OscillatorTest, ReadsWhereExactArithmeticPutsIt)
         osc.setNote (note);
         osc.phase = 0;
         const float* w = osc.currentTable();
+        const int size = BandLadder::layout.size[(size_t) osc.currentBand];
+        double steepest = 0.0;
+
+        for (int i = 0; i < size; ++i)
+            steepest = std::max (steepest, (double) std::abs (w[2 * i + 1]));
+
+        const double allowed = steepest * size / 16777216.0 + 2.0e-6;
         const double cyclesPerSample = (double) osc.computeStep() / OscillatorKernels::phasesPerTable;
         double worst = 0.0;
 
         for (int n = 0; n < 441000; ++n)
         {
             const double cycles = (double) n * cyclesPerSample;
-            const double position = (cycles - std::floor (cycles)) * 1024.0;
+            const double position = (cycles - std::floor (cycles)) * size;
             const int idx = (int) position;
-            const double exact = w[idx] + (w[(idx + 1) % 1024] - w[idx]) * (position - idx);
-            worst = std::max (worst, std::abs ((double) osc.nextSample() - exact));
+            worst = std::max (worst, std::abs ((double) osc.nextSample() - cubicBetween (w, idx, position - idx)));
         }
 
-        EXPECT_LT (worst, 1e-6) << "note " << note;
+        EXPECT_LT (worst, allowed) << "note " << note;
     }
 }
 

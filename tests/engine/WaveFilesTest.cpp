@@ -15,7 +15,7 @@ const float* bandZeroOf (const WaveLibrary& library, const juce::String& name)
 {
     const auto index = library.getChoiceNames().indexOf (name);
     const auto* tables = library.tablesFor (index);
-    return tables != nullptr ? tables->band (0) : nullptr;
+    return tables != nullptr ? tables->cycle() : nullptr;
 }
 } // namespace
 

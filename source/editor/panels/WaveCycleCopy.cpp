@@ -10,7 +10,7 @@ void copyPlayedCycle (const WaveTableSet* tables, juce::AudioBuffer<float>& dest
     for (int ch = 0; ch < destination.getNumChannels(); ++ch)
     {
         if (tables != nullptr)
-            destination.copyFrom (ch, 0, tables->band (0), WaveTableSet::tableSize);
+            destination.copyFrom (ch, 0, tables->cycle(), WaveTableSet::tableSize);
         else
             destination.clear (ch, 0, WaveTableSet::tableSize);
     }

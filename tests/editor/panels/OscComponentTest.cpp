@@ -145,7 +145,7 @@ TEST_F (OscComponentTest, ThumbnailShowsThePlayedCycle)
         type = k;
         panel.refresh();
         const auto* tables = library.tablesFor (k);
-        expectCycle (panel.getShownCycle(), tables != nullptr ? tables->band (0) : nullptr, library.getEntries()[(size_t) k].displayName.toRawUTF8());
+        expectCycle (panel.getShownCycle(), tables != nullptr ? tables->cycle() : nullptr, library.getEntries()[(size_t) k].displayName.toRawUTF8());
         EXPECT_EQ (panel.getWaveChooser().getSelectedId(), k + 1);
     }
 
@@ -165,7 +165,7 @@ TEST_F (OscComponentTest, ThumbnailShowsThePlayedCycle)
         panel.refresh();
         const auto latest = processor->synth.getCustomWaveCache().getLatestTables();
         ASSERT_NE (latest, nullptr);
-        expectCycle (panel.getShownCycle(), latest->band (0), "drawn cycle");
+        expectCycle (panel.getShownCycle(), latest->cycle(), "drawn cycle");
         EXPECT_NEAR (panel.getShownCycle().getSample (0, 256 / harmonic), 0.8f, 0.01f);
     }
 }
