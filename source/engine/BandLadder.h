@@ -9,8 +9,9 @@
     A wave is kept as a ladder of tables, each holding the wave's harmonics 1 to `harmonics[b]` and
     nothing above: one table for every count from 1 to 16, then counts about 15 % apart up to 367,
     the richest the wave keeps (the octave ladder's counts among them). A table is `size[b]`
-    entries long, each entry a value and the wave's exact slope there; at least eight entries per
-    harmonic, up to 2048, so the cubic read between entries leaves its images far below the note. The ladder is the same at every sample rate: one set of tables serves every
+    entries long, each entry a value and the wave's exact slope there; eight entries per harmonic
+    and never fewer than 256, up to 2048, so the cubic read between entries leaves its images far
+    below the note. The ladder is the same at every sample rate: one set of tables serves every
     processor that shares a wave folder.
 
     Which table a note plays depends on the sample rate (BandChoice): the richest whose harmonics
@@ -32,10 +33,12 @@ constexpr std::array<int, 42> harmonics {
 constexpr int numBands = (int) harmonics.size();
 constexpr int richestHarmonics = harmonics[0];
 
-/** Entries of table b: eight per harmonic, rounded up to a power of two, from 64 up to 2048. */
+/** Entries of table b: eight per harmonic, rounded up to a power of two, from 256 up to 2048. The
+    few harmonics of the small tables are loud (a saw's eighth is a quarter of its half), so their
+    images need more entries per harmonic to fall as far below the note. */
 constexpr int sizeFor (int numHarmonics)
 {
-    int size = 64;
+    int size = 256;
 
     while (size < 8 * numHarmonics && size < 2048)
         size *= 2;

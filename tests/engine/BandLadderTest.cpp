@@ -85,7 +85,7 @@ TEST (BandLadderTest, TablesAreLongEnoughAndApart)
     for (int b = 0; b < numBands; ++b)
     {
         const auto size = layout.size[(size_t) b];
-        EXPECT_GE (size, std::min (2048, 8 * harmonics[(size_t) b])) << b;
+        EXPECT_GE (size, std::min (2048, std::max (256, 8 * harmonics[(size_t) b]))) << b;
         EXPECT_EQ (size & (size - 1), 0) << "a power of two";
         EXPECT_EQ (layout.positionScale[(size_t) b] * 16777216.0f, (float) size);
         EXPECT_EQ (layout.offset[(size_t) b] % 8, 0);

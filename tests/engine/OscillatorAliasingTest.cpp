@@ -49,7 +49,7 @@ TEST (OscillatorAliasingTest, HeldSawIsCleanAtEveryNoteAndCommonRate)
     // the harmonics a table holds and of the images of the read, which lie around the table's
     // length (2048 entries at most) in harmonics: every harmonic up to 2048 + 367 is considered.
     constexpr int highestFold = 2048 + 367;
-    const int notes[] = { 24, 30, 36, 39, 45, 51, 57, 63, 69, 75, 81, 87, 96, 100, 108 };
+    const int notes[] = { 24, 30, 36, 39, 45, 51, 57, 63, 69, 75, 81, 87, 91, 96, 99, 103, 108 };
     constexpr int numSamples = 1 << 18;
 
     for (double rate : { 44100.0, 48000.0 })

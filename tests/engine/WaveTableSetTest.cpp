@@ -29,13 +29,13 @@ TEST (WaveTableSetTest, EachTableKeepsItsHarmonicsWithAmplitudePhaseAndSlope)
     const auto tables = WaveTableSet::build (source.data(), (int) source.size());
 
     // The richest table, one of each size, and the fundamental's.
-    for (int b : { 0, 5, 9, 14, 21, 27, 35, BandLadder::numBands - 1 })
+    for (int b : { 0, 5, 9, 14, 21, 27, BandLadder::numBands - 1 })
     {
         SCOPED_TRACE ("table " + std::to_string (b));
         const int size = BandLadder::layout.size[(size_t) b];
         const int kept = BandLadder::harmonics[(size_t) b];
         const auto values = columnOf (*tables, b, 0), slopes = columnOf (*tables, b, 1);
-        ASSERT_GE (size, std::min (2048, 8 * kept));
+        ASSERT_GE (size, std::min (2048, std::max (256, 8 * kept)));
 
         EXPECT_NEAR (harmonicMagnitude (values.data(), size, 0), 0.0, 1e-5) << "DC removed";
         EXPECT_EQ (tables->band (b)[2 * size], values[0]) << "guard entry";
