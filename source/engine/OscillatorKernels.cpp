@@ -87,8 +87,9 @@ using namespace OscillatorKernels::shared;
 
 #if HWY_TARGET != HWY_SCALAR
 /** Each lane's entries at and at + 1 (value and slope of each), lanes in order. Four-lane vectors
-    (SSSE3, SSE4, NEON) load each lane's two entries at once (KernelHelpers::loadEntryPairs); wider
-    ones gather the entries as 64-bit words, then split values from slopes. */
+    (SSSE3, SSE4, NEON) load each lane's two entries at once (KernelHelpers::loadEntryPairs), and so
+    do x86's eight- and sixteen-lane vectors; other wide vectors gather the entries as 64-bit words,
+    then split values from slopes. */
 template <class D>
 HWY_INLINE void readEntries (D d, const float* entries, hn::Vec<hn::RebindToSigned<D>> at,
                              hn::Vec<D>& y0, hn::Vec<D>& m0, hn::Vec<D>& y1, hn::Vec<D>& m1) noexcept
@@ -99,41 +100,61 @@ HWY_INLINE void readEntries (D d, const float* entries, hn::Vec<hn::RebindToSign
         return;
     }
 
-    const hn::Repartition<std::uint64_t, D> du;
-    const hn::Repartition<std::int64_t, D> di64;
-    const hn::Half<hn::RebindToSigned<D>> dih;
-    // The gather loads the entries as 64-bit words; only x86's gather instructions read them.
-    const auto* words = reinterpret_cast<const std::uint64_t*> (entries);
-    hn::Vec<decltype (du)> low, high, lowNext, highNext;
-
 #if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_AVX2
     if constexpr (hn::MaxLanes (D()) == 16 || hn::MaxLanes (D()) == 8)
     {
-        // x86 gathers 64-bit words at 32-bit indices directly: no widening of the indices. The next
-        // entries are the same indices from one word on.
-        const auto lowerAt = hn::LowerHalf (dih, at).raw, upperAt = hn::UpperHalf (dih, at).raw;
-        const auto* base = reinterpret_cast<const long long*> (words);
+        // One 128-bit load per lane (both entries), then a transpose: cheaper than four gathers of
+        // 64-bit words. Vector k holds lanes k, k + 4, ... in its 128-bit blocks; transposing each
+        // block across the four vectors puts lanes 4j to 4j + 3 in block j, in order.
+        constexpr int n = (int) hn::MaxLanes (D());
+        const hn::RebindToUnsigned<D> dwords;
+        HWY_ALIGN std::uint32_t where[n];
+        hn::Store (hn::ShiftLeft<3> (hn::BitCast (dwords, at)), dwords, where);
+        const volatile std::uint32_t* offsets = where;
+        const auto* bytes = reinterpret_cast<const char*> (entries);
+        auto lane = [&] (int k) HWY_ATTR { return _mm_loadu_ps (reinterpret_cast<const float*> (bytes + offsets[k])); };
 
-        if constexpr (hn::MaxLanes (D()) == 8)
+        if constexpr (n == 8)
         {
-            low = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base, lowerAt, 8) };
-            high = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base, upperAt, 8) };
-            lowNext = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base + 1, lowerAt, 8) };
-            highNext = hn::Vec<decltype (du)> { _mm256_i32gather_epi64 (base + 1, upperAt, 8) };
+            __m256 z[4];
+            for (int k = 0; k < 4; ++k)
+                z[k] = _mm256_insertf128_ps (_mm256_castps128_ps256 (lane (k)), lane (k + 4), 1);
+            const auto t0 = _mm256_unpacklo_ps (z[0], z[1]), t1 = _mm256_unpacklo_ps (z[2], z[3]);
+            const auto t2 = _mm256_unpackhi_ps (z[0], z[1]), t3 = _mm256_unpackhi_ps (z[2], z[3]);
+            y0 = hn::Vec<D> { _mm256_shuffle_ps (t0, t1, _MM_SHUFFLE (1, 0, 1, 0)) };
+            m0 = hn::Vec<D> { _mm256_shuffle_ps (t0, t1, _MM_SHUFFLE (3, 2, 3, 2)) };
+            y1 = hn::Vec<D> { _mm256_shuffle_ps (t2, t3, _MM_SHUFFLE (1, 0, 1, 0)) };
+            m1 = hn::Vec<D> { _mm256_shuffle_ps (t2, t3, _MM_SHUFFLE (3, 2, 3, 2)) };
         }
   #if HWY_TARGET != HWY_AVX2
         else
         {
-            low = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (lowerAt, base, 8) };
-            high = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (upperAt, base, 8) };
-            lowNext = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (lowerAt, base + 1, 8) };
-            highNext = hn::Vec<decltype (du)> { _mm512_i32gather_epi64 (upperAt, base + 1, 8) };
+            __m512 z[4];
+            for (int k = 0; k < 4; ++k)
+            {
+                z[k] = _mm512_castps128_ps512 (lane (k));
+                z[k] = _mm512_insertf32x4 (z[k], lane (k + 4), 1);
+                z[k] = _mm512_insertf32x4 (z[k], lane (k + 8), 2);
+                z[k] = _mm512_insertf32x4 (z[k], lane (k + 12), 3);
+            }
+            const auto t0 = _mm512_unpacklo_ps (z[0], z[1]), t1 = _mm512_unpacklo_ps (z[2], z[3]);
+            const auto t2 = _mm512_unpackhi_ps (z[0], z[1]), t3 = _mm512_unpackhi_ps (z[2], z[3]);
+            y0 = hn::Vec<D> { _mm512_shuffle_ps (t0, t1, _MM_SHUFFLE (1, 0, 1, 0)) };
+            m0 = hn::Vec<D> { _mm512_shuffle_ps (t0, t1, _MM_SHUFFLE (3, 2, 3, 2)) };
+            y1 = hn::Vec<D> { _mm512_shuffle_ps (t2, t3, _MM_SHUFFLE (1, 0, 1, 0)) };
+            m1 = hn::Vec<D> { _mm512_shuffle_ps (t2, t3, _MM_SHUFFLE (3, 2, 3, 2)) };
         }
   #endif
-        (void) di64;
+        return;
     }
-    else
 #endif
+
+    const hn::Repartition<std::uint64_t, D> du;
+    const hn::Repartition<std::int64_t, D> di64;
+    const hn::Half<hn::RebindToSigned<D>> dih;
+    const auto* words = reinterpret_cast<const std::uint64_t*> (entries);
+    hn::Vec<decltype (du)> low, high, lowNext, highNext;
+
     {
         const auto lowerAt = hn::PromoteTo (di64, hn::LowerHalf (dih, at));
         const auto upperAt = hn::PromoteTo (di64, hn::UpperHalf (dih, at));
