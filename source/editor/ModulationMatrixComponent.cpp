@@ -136,6 +136,13 @@ ModulationMatrixComponent::ModulationMatrixComponent (OstrelSynthAudioProcessor&
              { &table, "table" }, { &sourcesBox, "sourcesBox" }, { &targetsBox, "targetsBox" }, { &connectButton, "connectButton" } })
         part->setComponentID (name);
 
+    for (int i = 0; i < numMpeChips; ++i)
+    {
+        mpeChips[(size_t) i] = std::make_unique<ModulationSourceDrag::Chip> (ModulationStore::mpeTimbre + i);
+        mpeChips[(size_t) i]->setComponentID ("mpeChip" + juce::String (i + 1));
+        addAndMakeVisible (*mpeChips[(size_t) i]);
+    }
+
     processor.soundRestored.addChangeListener (this);
     readConnections();
     table.updateContent();
@@ -347,6 +354,36 @@ void ModulationMatrixComponent::resized()
     sourcesBox.setBounds (layout.sources);
     targetsBox.setBounds (layout.targets);
     connectButton.setBounds (layout.connect);
+
+    const auto chips = mpeChipBounds (getWidth());
+
+    for (size_t i = 0; i < chips.size(); ++i)
+    {
+        mpeChips[i]->setBounds (chips[i]);
+        mpeChips[i]->setVisible (! chips[i].isEmpty());
+    }
+}
+
+std::array<juce::Rectangle<int>, ModulationMatrixComponent::numMpeChips> ModulationMatrixComponent::mpeChipBounds (int width)
+{
+    // The title's width as the frame measures it.
+    const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat ("Mod Matrix"));
+    std::array<int, numMpeChips> full {}, brief {};
+
+    for (int i = 0; i < numMpeChips; ++i)
+    {
+        const auto name = ModulationStore::getSourceNames()[ModulationStore::mpeTimbre + i];
+        full[(size_t) i] = ModulationSourceDrag::Chip::widthFor (name);
+        brief[(size_t) i] = ModulationSourceDrag::Chip::widthFor (name.fromFirstOccurrenceOf ("MPE ", false, false));
+    }
+
+    const auto withFullNames = ModulationSourceDrag::chipBounds (width, titleWidth, full);
+
+    for (int i = 0; i < numMpeChips; ++i)
+        if (withFullNames[(size_t) i].getWidth() < full[(size_t) i])
+            return ModulationSourceDrag::chipBounds (width, titleWidth, brief);
+
+    return withFullNames;
 }
 
 void ModulationMatrixComponent::paint (juce::Graphics& g)
