@@ -4,6 +4,7 @@
 #include "core/PluginProcessor.h"
 #include "editor/ModulationSources.h"
 #include "editor/controls/LabeledSlider.h"
+#include "engine/SynthVoice.h"
 
 #include <set>
 

@@ -3,6 +3,8 @@
 
 #include "style/TavikColours.h"
 
+#include <cmath>
+
 //==============================================================================
 /** A row's source or target name; re-labelled when its row shows another connection. */
 class ModulationMatrixComponent::RowLabel : public juce::Label

@@ -156,3 +156,49 @@ TEST (ModulationSources, RouteTextRoundsTheDepth)
         EXPECT_EQ (ModulationSources::routeText (c.source, c.target, c.depth), juce::String (juce::CharPointer_UTF8 (c.text)));
 }
 }
+
+#include "editor/ModulationSourceDrag.h"
+#include "style/FrameGeometry.h"
+
+namespace
+{
+TEST (ModulationSourceDrag, ChipsReadInOrderClearOfTheTitleAndTheMargins)
+{
+    struct Case { int width; std::array<int, 5> widths; bool shrunk; };
+    const Case cases[] = {
+        { 440, { 20, 30, 20, 20, 20 }, false },   // all right of the title
+        { 440, { 30, 40, 30, 30, 20 }, false },   // the first one left of it
+        { 280, { 18, 22, 18, 18, 14 }, false },   // the first two left of it
+        { 280, { 60, 70, 60, 60, 50 }, true },    // too wide: all shrink alike
+        { 120, { 60, 70, 60, 60, 50 }, true },
+    };
+
+    constexpr int titleWidth = 60;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.width);
+        const auto chips = ModulationSourceDrag::chipBounds (c.width, titleWidth, c.widths);
+        const auto title = FrameGeometry::layout ({ 0, 0, c.width, FrameGeometry::titleBoxHeight }, titleWidth);
+
+        for (size_t i = 0; i < chips.size(); ++i)
+        {
+            if (chips[i].isEmpty())
+                continue;
+
+            EXPECT_GE (chips[i].getX(), ModulationSourceDrag::sideMargin) << i;
+            EXPECT_LE (chips[i].getRight(), c.width - ModulationSourceDrag::sideMargin) << i;
+            EXPECT_TRUE (chips[i].getRight() <= title.gapLeft || chips[i].getX() >= title.gapRight) << i;
+            EXPECT_LE (chips[i].getBottom(), FrameGeometry::titleBoxHeight) << i;
+            EXPECT_EQ (chips[i].getWidth() < c.widths[i], c.shrunk) << i;
+
+            if (i > 0 && ! chips[i - 1].isEmpty())
+                EXPECT_GT (chips[i].getX(), chips[i - 1].getRight()) << i;   // in order, apart
+        }
+    }
+
+    // A row with no room shows no chips rather than chips over the title.
+    for (const auto& r : ModulationSourceDrag::chipBounds (70, titleWidth, { 30, 30, 30, 30, 30 }))
+        EXPECT_TRUE (r.isEmpty());
+}
+}
