@@ -193,7 +193,9 @@ TEST (ModulationSourceDrag, ChipsReadInOrderClearOfTheTitleAndTheMargins)
             EXPECT_EQ (chips[i].getWidth() < c.widths[i], c.shrunk) << i;
 
             if (i > 0 && ! chips[i - 1].isEmpty())
+            {
                 EXPECT_GT (chips[i].getX(), chips[i - 1].getRight()) << i;   // in order, apart
+            }
         }
     }
 

@@ -103,7 +103,9 @@ TEST (ModRingGeometry, RingsSitOutsideTheValueArcAndShareTheRoom)
         const auto roomForHairlines = valueArcEdge + 1.0f + (float) c.count * (ModRingGeometry::narrowestStroke + 0.5f);
 
         if (c.room >= roomForHairlines)
+        {
             EXPECT_LE (r.outerEdge (c.count), c.room + 1.0e-4f) << c.count;
+        }
     }
 }
 
