@@ -5,6 +5,7 @@
 #include "core/PluginProcessor.h"
 #include "editor/ModulationSources.h"
 #include "editor/PluginEditor.h"
+#include "editor/controls/LabeledSlider.h"
 
 // Modulation made on the window's knobs: which knobs show routes, and what dropping a source,
 // dragging a ring and removing a route do to the processor's routes, its history and the matrix.
@@ -48,14 +49,22 @@ protected:
 };
 } // namespace
 
-TEST_F (ModulationKnobsTest, EveryTargetHasAKnobAndNoOtherKnobTakesSources)
+TEST_F (ModulationKnobsTest, EveryTargetShownHasAKnobAndNoOtherKnobTakesSources)
 {
+    // The second filter has no panel in the window: its three targets are reached in the matrix only.
     auto& store = processor->synth.getModulation();
-    EXPECT_EQ (knobs().getNumKnobs(), store.getNumTargets());
+    EXPECT_EQ (knobs().getNumKnobs(), store.getNumTargets() - 3);
 
     for (auto* target : store.getTargets())
     {
         auto* k = knobs().findKnob (target->getParameterID());
+
+        if (target->getParameterID().startsWith ("FILTER2"))
+        {
+            EXPECT_EQ (k, nullptr);
+            continue;
+        }
+
         ASSERT_NE (k, nullptr) << target->getParameterID();
         EXPECT_TRUE (k->acceptsModulationSources);
         EXPECT_TRUE (k->rings.getRings().empty());

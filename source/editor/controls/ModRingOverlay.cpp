@@ -15,6 +15,11 @@ void ModRingOverlay::setRings (std::vector<Ring> newRings)
         return;
 
     rings = std::move (newRings);
+
+    // A knob whose last route went shows no marker either.
+    if (rings.empty())
+        liveValue.reset();
+
     repaint();
 }
 

@@ -95,46 +95,41 @@ TEST (ModRingOverlay, ARingRunsFromTheValueTheWayOfItsDepth)
 TEST (ModRingOverlay, RepaintsOnlyWhatChanged)
 {
     RoutedKnob k;
-    juce::Component parent;
-    parent.setSize (100, 120);
-    parent.addAndMakeVisible (k.knob);
-    WindowMouse window (parent);   // puts it on the display
-    auto* peer = parent.getPeer();
-    ASSERT_NE (peer, nullptr);
 
-    // A component painted in a pending repaint: count the overlay's paints through its image.
-    struct Counter : juce::Component
+    // Every repaint the rings ask for reaches their cached image first: count them there.
+    struct RepaintCounter : juce::CachedComponentImage
     {
-        int paints = 0;
-        void paint (juce::Graphics&) override { ++paints; }
-    } counter;
-    counter.setInterceptsMouseClicks (false, false);
-    counter.setBounds (k.knob.rings.getBounds());
-    k.knob.addAndMakeVisible (counter);
-    peer->performAnyPendingRepaintsNow();
-
-    const auto paintsAfter = [&] (auto&& change)
-    {
-        const auto before = counter.paints;
-        change();
-        peer->performAnyPendingRepaintsNow();
-        return counter.paints - before;
+        int& count;
+        explicit RepaintCounter (int& c) : count (c) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++count; return false; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
+        void releaseResources() override {}
     };
 
-    EXPECT_GT (paintsAfter ([&] { k.route ({ lfo (0.25f) }); }), 0);
-    EXPECT_EQ (paintsAfter ([&] { k.route ({ lfo (0.25f) }); }), 0);                 // the same routes
-    EXPECT_GT (paintsAfter ([&] { k.knob.rings.setLiveValue (0.6f); }), 0);
-    EXPECT_EQ (paintsAfter ([&] { k.knob.rings.setLiveValue (0.6f); }), 0);          // the same value
-    EXPECT_GT (paintsAfter ([&] { k.route ({ lfo (0.3f) }); }), 0);
-    EXPECT_GT (paintsAfter ([&] { k.knob.rings.setDropHighlight (lfoColour); }), 0);
-    EXPECT_EQ (paintsAfter ([&] { k.knob.rings.setDropHighlight (lfoColour); }), 0);
+    int repaints = 0;
+    k.knob.rings.setCachedComponentImage (new RepaintCounter (repaints));
+
+    const auto repaintsAfter = [&] (auto&& change)
+    {
+        const auto before = repaints;
+        change();
+        return repaints - before;
+    };
+
+    EXPECT_GT (repaintsAfter ([&] { k.route ({ lfo (0.25f) }); }), 0);
+    EXPECT_EQ (repaintsAfter ([&] { k.route ({ lfo (0.25f) }); }), 0);                 // the same routes
+    EXPECT_GT (repaintsAfter ([&] { k.knob.rings.setLiveValue (0.6f); }), 0);
+    EXPECT_EQ (repaintsAfter ([&] { k.knob.rings.setLiveValue (0.6f); }), 0);          // the same value
+    EXPECT_GT (repaintsAfter ([&] { k.route ({ lfo (0.3f) }); }), 0);
+    EXPECT_GT (repaintsAfter ([&] { k.knob.rings.setDropHighlight (lfoColour); }), 0);
+    EXPECT_EQ (repaintsAfter ([&] { k.knob.rings.setDropHighlight (lfoColour); }), 0);
 
     // Without routes a live value shows nothing and costs nothing.
     k.route ({});
-    peer->performAnyPendingRepaintsNow();
-    EXPECT_EQ (paintsAfter ([&] { k.knob.rings.setLiveValue (0.2f); }), 0);
+    EXPECT_EQ (repaintsAfter ([&] { k.knob.rings.setLiveValue (0.2f); }), 0);
     EXPECT_FALSE (k.knob.rings.getLiveValue().has_value());
-    k.knob.removeChildComponent (&counter);
+    k.knob.rings.setCachedComponentImage (nullptr);
 }
 
 TEST (ModRingOverlay, DraggingARingIsOneGestureOfDepthChanges)
