@@ -368,24 +368,28 @@ void ModulationMatrixComponent::resized()
 
 std::array<juce::Rectangle<int>, ModulationMatrixComponent::numMpeChips> ModulationMatrixComponent::mpeChipBounds (int width)
 {
-    // The title's width as the frame measures it.
+    // The title's width as the frame measures it. The chips take the longest names that all fit.
     const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat ("Mod Matrix"));
-    std::array<int, numMpeChips> full {}, brief {};
+    std::array<juce::Rectangle<int>, numMpeChips> bounds {};
 
-    for (int i = 0; i < numMpeChips; ++i)
+    for (int tier = 0; tier < 3; ++tier)
     {
-        const auto name = ModulationStore::getSourceNames()[ModulationStore::mpeTimbre + i];
-        full[(size_t) i] = ModulationSourceDrag::Chip::widthFor (name);
-        brief[(size_t) i] = ModulationSourceDrag::Chip::widthFor (name.fromFirstOccurrenceOf ("MPE ", false, false));
+        std::array<int, numMpeChips> widths {};
+
+        for (int i = 0; i < numMpeChips; ++i)
+            widths[(size_t) i] = ModulationSourceDrag::Chip::widthFor (ModulationSourceDrag::Chip::namesFor (ModulationStore::mpeTimbre + i)[tier]);
+
+        bounds = ModulationSourceDrag::chipBounds (width, titleWidth, widths);
+        bool fits = true;
+
+        for (int i = 0; i < numMpeChips; ++i)
+            fits = fits && bounds[(size_t) i].getWidth() >= widths[(size_t) i];
+
+        if (fits)
+            break;
     }
 
-    const auto withFullNames = ModulationSourceDrag::chipBounds (width, titleWidth, full);
-
-    for (int i = 0; i < numMpeChips; ++i)
-        if (withFullNames[(size_t) i].getWidth() < full[(size_t) i])
-            return ModulationSourceDrag::chipBounds (width, titleWidth, brief);
-
-    return withFullNames;
+    return bounds;
 }
 
 void ModulationMatrixComponent::paint (juce::Graphics& g)

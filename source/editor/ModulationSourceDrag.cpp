@@ -59,10 +59,27 @@ int Chip::widthFor (const juce::String& text)
     return (int) std::ceil (juce::Font (fontHeight).getStringWidthFloat (text)) + 10;
 }
 
+juce::StringArray Chip::namesFor (int source)
+{
+    static const char* const abbreviations[] = { "Tmb", "Prs", "Sld", "Stk", "Lft" };
+    const auto full = ModulationSources::labelFor (source);
+    const auto dimension = source - ModulationStore::mpeTimbre;
+
+    if (! juce::isPositiveAndBelow (dimension, 5))
+        return { full };
+
+    return { full, full.fromFirstOccurrenceOf ("MPE ", false, false), abbreviations[dimension] };
+}
+
 juce::String Chip::textFor (int width) const
 {
-    const auto full = ModulationSources::labelFor (getSource());
-    return widthFor (full) <= width ? full : full.fromFirstOccurrenceOf ("MPE ", false, false);
+    const auto names = namesFor (getSource());
+
+    for (const auto& name : names)
+        if (widthFor (name) <= width)
+            return name;
+
+    return names[names.size() - 1];
 }
 
 void Chip::paint (juce::Graphics& g)
@@ -85,9 +102,9 @@ std::array<juce::Rectangle<int>, 5> chipBounds (int width, int titleWidth, std::
     std::array<juce::Rectangle<int>, 5> result {};
     const auto frame = FrameGeometry::layout ({ 0, 0, juce::jmax (0, width), FrameGeometry::titleBoxHeight }, titleWidth);
 
-    // Each side of the title, one chipGap clear of it.
-    const auto rightStart = frame.gapRight + chipGap, rightEnd = width - sideMargin;
-    const auto leftStart = sideMargin, leftEnd = frame.gapLeft - chipGap;
+    // Each side of the title's box, one chipGap clear of it.
+    const auto rightStart = frame.titleBox.getRight() + chipGap, rightEnd = width - sideMargin;
+    const auto leftStart = sideMargin, leftEnd = frame.titleBox.getX() - chipGap;
     const auto rightRoom = juce::jmax (0, rightEnd - rightStart), leftRoom = juce::jmax (0, leftEnd - leftStart);
 
     const auto run = [&widths] (size_t from, size_t to)   // a row of chips [from, to) with their gaps

@@ -35,7 +35,8 @@ namespace ModulationSourceDrag
     };
 
     /** A small pill naming an MPE dimension, in its colour, that is picked up and dragged onto a
-        knob. It says "MPE Timbre" where there is room and "Timbre" where there is less. */
+        knob. It says "MPE Timbre" where there is room, "Timbre" where there is less and "Tmb" in a
+        small window; its tooltip always names it in full. */
     class Chip : public juce::Component,
                  public juce::SettableTooltipClient
     {
@@ -48,7 +49,10 @@ namespace ModulationSourceDrag
 
         int getSource() const noexcept  { return starter.getSource(); }
 
-        /** The text it shows at this width: the full name when it fits, else the short one. */
+        /** Its names, longest first: "MPE Timbre", "Timbre", "Tmb". */
+        static juce::StringArray namesFor (int source);
+
+        /** The text it shows at this width: the longest of its names that fits. */
         juce::String textFor (int width) const;
 
         static constexpr float fontHeight = 10.0f;
@@ -60,7 +64,7 @@ namespace ModulationSourceDrag
 
     /** Where the five MPE chips go in the title row of a panel `width` wide whose centred title is
         `titleWidth` px: right of the title first, then left of it, 3 px apart, 14 px high, never
-        beyond the frame's 15 px margins nor over the title. Chips that have no room get an empty
+        beyond the frame's 15 px margins nor over the title's box. Chips that have no room get an empty
         rectangle. `widths` are the chips' preferred widths; they shrink alike where the row is short. */
     constexpr int chipHeight = 14, chipGap = 3, chipTop = 3, sideMargin = 15;
     std::array<juce::Rectangle<int>, 5> chipBounds (int width, int titleWidth, std::array<int, 5> widths);

@@ -167,8 +167,8 @@ TEST (ModulationSourceDrag, ChipsReadInOrderClearOfTheTitleAndTheMargins)
     struct Case { int width; std::array<int, 5> widths; bool shrunk; };
     const Case cases[] = {
         { 440, { 20, 30, 20, 20, 20 }, false },   // all right of the title
-        { 440, { 30, 40, 30, 30, 20 }, false },   // the first one left of it
-        { 280, { 18, 22, 18, 18, 14 }, false },   // the first two left of it
+        { 440, { 40, 50, 40, 40, 30 }, false },   // the first one left of it
+        { 280, { 25, 30, 25, 25, 20 }, false },   // the first two left of it
         { 280, { 60, 70, 60, 60, 50 }, true },    // too wide: all shrink alike
         { 120, { 60, 70, 60, 60, 50 }, true },
     };
@@ -188,7 +188,7 @@ TEST (ModulationSourceDrag, ChipsReadInOrderClearOfTheTitleAndTheMargins)
 
             EXPECT_GE (chips[i].getX(), ModulationSourceDrag::sideMargin) << i;
             EXPECT_LE (chips[i].getRight(), c.width - ModulationSourceDrag::sideMargin) << i;
-            EXPECT_TRUE (chips[i].getRight() <= title.gapLeft || chips[i].getX() >= title.gapRight) << i;
+            EXPECT_FALSE (chips[i].intersects (title.titleBox)) << i;
             EXPECT_LE (chips[i].getBottom(), FrameGeometry::titleBoxHeight) << i;
             EXPECT_EQ (chips[i].getWidth() < c.widths[i], c.shrunk) << i;
 

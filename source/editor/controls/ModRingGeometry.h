@@ -38,26 +38,29 @@ namespace ModRingGeometry
     float angleFor (float proportion, float startAngle, float endAngle) noexcept;
 
     /** The radii of the rings round a dial whose value arc has radius `arcRadius` (its stroke 3 px)
-        inside a square of half-side `room`. The rings sit outside the value arc, the first nearest
-        it; each is `stroke` wide, `step` apart. Where the room is too small for them all they
-        share what there is, never less than a hairline each, and may reach past the room rather
-        than cover the value arc. */
+        inside a square of half-side `room`, over a face of radius `faceRadius`. The rings sit
+        outside the value arc, the first nearest it, each `stroke` wide and `step` apart, sharing
+        the room where it is short. A knob with no room outside for hairlines has them inside the
+        value arc instead, the first nearest it, going in towards the face and never over it:
+        they are thinner there, and the last may be drawn over the one before where there are
+        many routes. */
     struct Rings
     {
         float firstRadius = 0.0f;
         float step = 0.0f;
         float stroke = 0.0f;
+        bool inside = false;
 
-        float radiusOf (int index) const noexcept  { return firstRadius + step * (float) index; }
-        float innerEdge() const noexcept           { return firstRadius - step * 0.5f; }
-        float outerEdge (int count) const noexcept { return radiusOf (count - 1) + step * 0.5f; }
+        float radiusOf (int index) const noexcept  { return firstRadius + (inside ? -step : step) * (float) index; }
+        float innerEdge (int count) const noexcept { return juce::jmin (radiusOf (0), radiusOf (count - 1)) - step * 0.5f; }
+        float outerEdge (int count) const noexcept { return juce::jmax (radiusOf (0), radiusOf (count - 1)) + step * 0.5f; }
     };
 
     constexpr float valueArcStroke = 3.0f;
     constexpr float widestStroke = 3.0f;
     constexpr float narrowestStroke = 1.0f;
 
-    Rings rings (float arcRadius, float room, int count) noexcept;
+    Rings rings (float arcRadius, float room, float faceRadius, int count) noexcept;
 
     /** The ring under a point at `distance` from the dial's centre, or -1 off the rings. */
     int ringAt (const Rings&, int count, float distance) noexcept;

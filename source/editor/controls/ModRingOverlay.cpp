@@ -78,7 +78,8 @@ ModRingOverlay::Dial ModRingOverlay::dial() const
     d.room = (float) juce::jmin (area.getWidth(), area.getHeight()) * 0.5f;
     d.startAngle = rotary.startAngleRadians;
     d.endAngle = rotary.endAngleRadians;
-    d.rings = ModRingGeometry::rings (d.arcRadius, d.room, (int) rings.size());
+    d.faceRadius = k.radius;
+    d.rings = ModRingGeometry::rings (d.arcRadius, d.room, d.faceRadius, (int) rings.size());
     return d;
 }
 

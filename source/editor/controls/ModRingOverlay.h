@@ -63,7 +63,7 @@ public:
     struct Dial
     {
         juce::Point<float> centre;
-        float arcRadius = 0.0f, room = 0.0f, startAngle = 0.0f, endAngle = 0.0f;
+        float arcRadius = 0.0f, room = 0.0f, faceRadius = 0.0f, startAngle = 0.0f, endAngle = 0.0f;
         ModRingGeometry::Rings rings;
     };
 

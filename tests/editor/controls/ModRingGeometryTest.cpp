@@ -82,46 +82,62 @@ TEST (ModRingGeometry, AnglesFollowTheDialsSweep)
     EXPECT_FLOAT_EQ (ModRingGeometry::angleFor (2.0f, start, end), end);
 }
 
-TEST (ModRingGeometry, RingsSitOutsideTheValueArcAndShareTheRoom)
+TEST (ModRingGeometry, RingsShareTheRoomOutsideTheValueArcOrGoInsideIt)
 {
-    struct Case { float arcRadius, room; int count; };
-    const Case cases[] = { { 24.0f, 40.0f, 1 }, { 24.0f, 40.0f, 3 }, { 24.0f, 32.0f, 4 }, { 24.0f, 26.0f, 8 }, { 10.0f, 10.0f, 2 } };
+    struct Case { float arcRadius, room, faceRadius; int count; bool inside; };
+    const Case cases[] = {
+        { 24.0f, 40.0f, 16.0f, 1, false }, { 24.0f, 40.0f, 16.0f, 3, false }, { 24.0f, 33.0f, 16.0f, 4, false },
+        { 24.0f, 26.0f, 16.0f, 3, true },  { 24.0f, 26.0f, 16.0f, 8, true },  { 10.0f, 10.0f, 4.0f, 2, true },
+    };
 
     for (const auto& c : cases)
     {
-        const auto r = ModRingGeometry::rings (c.arcRadius, c.room, c.count);
-        const auto valueArcEdge = c.arcRadius + ModRingGeometry::valueArcStroke * 0.5f;
+        SCOPED_TRACE (juce::String (c.room) + " " + juce::String (c.count));
+        const auto r = ModRingGeometry::rings (c.arcRadius, c.room, c.faceRadius, c.count);
+        const auto half = ModRingGeometry::valueArcStroke * 0.5f;
+        EXPECT_EQ (r.inside, c.inside);
+        EXPECT_LE (r.stroke, ModRingGeometry::widestStroke);
+        EXPECT_GE (r.stroke, ModRingGeometry::narrowestStroke);
 
-        // Never over the value arc, rings never overlapping each other, no stroke wider than 3 px
-        // nor thinner than a hairline.
-        EXPECT_GT (r.radiusOf (0) - r.stroke * 0.5f, valueArcEdge) << c.count;
-        EXPECT_GE (r.step, r.stroke) << c.count;
-        EXPECT_LE (r.stroke, ModRingGeometry::widestStroke) << c.count;
-        EXPECT_GE (r.stroke, ModRingGeometry::narrowestStroke) << c.count;
-
-        // Within the room whenever it has space for hairlines.
-        const auto roomForHairlines = valueArcEdge + 1.0f + (float) c.count * (ModRingGeometry::narrowestStroke + 0.5f);
-
-        if (c.room >= roomForHairlines)
+        if (! c.inside)
         {
-            EXPECT_LE (r.outerEdge (c.count), c.room + 1.0e-4f) << c.count;
+            // Clear of the value arc, apart from each other, within the room.
+            EXPECT_GT (r.radiusOf (0) - r.stroke * 0.5f, c.arcRadius + half);
+            EXPECT_GE (r.step, r.stroke);
+            EXPECT_LE (r.outerEdge (c.count), c.room + 1.0e-4f);
+        }
+        else
+        {
+            // Clear of the value arc and never over the face.
+            EXPECT_LT (r.radiusOf (0) + r.stroke * 0.5f, c.arcRadius - half);
+            EXPECT_GE (r.radiusOf (c.count - 1) - r.stroke * 0.5f, c.faceRadius - 1.0e-4f);
         }
     }
 }
 
 TEST (ModRingGeometry, RingAtFindsTheRingUnderThePointer)
 {
-    const auto r = ModRingGeometry::rings (24.0f, 40.0f, 3);
+    struct Case { float arcRadius, room, faceRadius; };
 
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ (ModRingGeometry::ringAt (r, 3, r.radiusOf (i)), i);
+    for (const auto& c : { Case { 24.0f, 40.0f, 16.0f }, Case { 24.0f, 26.0f, 16.0f } })
+    {
+        const auto r = ModRingGeometry::rings (c.arcRadius, c.room, c.faceRadius, 3);
+        SCOPED_TRACE (r.inside ? "inside" : "outside");
 
-    EXPECT_EQ (ModRingGeometry::ringAt (r, 3, 24.0f), -1);              // the value arc is the knob's
-    EXPECT_EQ (ModRingGeometry::ringAt (r, 3, 10.0f), -1);              // the face too
-    EXPECT_EQ (ModRingGeometry::ringAt (r, 3, r.outerEdge (3) + 2.0f), 2);   // a little slack outside
-    EXPECT_EQ (ModRingGeometry::ringAt (r, 3, r.outerEdge (3) + 10.0f), -1);
-    EXPECT_EQ (ModRingGeometry::ringAt (r, 0, r.radiusOf (0)), -1);     // no routes, no rings
-    EXPECT_EQ (ModRingGeometry::ringAt (r, 3, nan), -1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (ModRingGeometry::ringAt (r, 3, r.radiusOf (i)), i);
+
+        EXPECT_EQ (ModRingGeometry::ringAt (r, 3, c.arcRadius), -1);            // the value arc is the knob's
+        EXPECT_EQ (ModRingGeometry::ringAt (r, 3, c.faceRadius - 2.0f), -1);    // the face too
+        EXPECT_EQ (ModRingGeometry::ringAt (r, 0, r.radiusOf (0)), -1);         // no routes, no rings
+        EXPECT_EQ (ModRingGeometry::ringAt (r, 3, nan), -1);
+
+        if (! r.inside)
+        {
+            EXPECT_EQ (ModRingGeometry::ringAt (r, 3, r.outerEdge (3) + 2.0f), 2);   // a little slack outside
+            EXPECT_EQ (ModRingGeometry::ringAt (r, 3, r.outerEdge (3) + 10.0f), -1);
+        }
+    }
 }
 
 TEST (ModRingGeometry, DraggingMovesTheDepthAndStopsAtTheEnds)
