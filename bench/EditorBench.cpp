@@ -242,6 +242,10 @@ void EditorOpenWithNotes (benchmark::State& state)
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
+    // With routes, the knobs they move show their live values: three of the eight follow LFOs.
+    if (state.range (1) > 0)
+        addEightRoutes (processor);
+
     std::atomic<bool> running { true };
     std::thread audio ([&]
     {
@@ -282,7 +286,8 @@ void EditorOpenWithNotes (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (EditorOpenWithNotes)->Arg (0)->Arg (16)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (EditorOpenWithNotes)->ArgNames ({ "notes", "routes" })->Args ({ 0, 0 })->Args ({ 16, 0 })->Args ({ 16, 8 })
+                               ->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
 
 namespace
 {

@@ -3,6 +3,8 @@
 #include "style/KnobGeometry.h"
 #include "style/TavikColours.h"
 
+#include <cmath>
+
 ModRingOverlay::ModRingOverlay (juce::Slider& dial) : slider (dial)
 {
     setInterceptsMouseClicks (true, false);
@@ -25,9 +27,12 @@ void ModRingOverlay::setRings (std::vector<Ring> newRings)
 
 void ModRingOverlay::setLiveValue (std::optional<float> proportion)
 {
-    // Without routes no marker shows, so a changing value there costs nothing.
+    // Without routes no marker shows, so a changing value there costs nothing; and a change the
+    // marker would not show (well under a pixel on the largest knob) repaints nothing either.
     if (rings.empty())
         proportion.reset();
+    else if (proportion.has_value())
+        proportion = std::round (juce::jlimit (0.0f, 1.0f, *proportion) * liveSteps) / liveSteps;
 
     if (proportion == liveValue)
         return;
@@ -132,7 +137,7 @@ void ModRingOverlay::paint (juce::Graphics& g)
         return;
 
     const auto value = (float) slider.getValue();
-    const juce::PathStrokeType stroke (d.rings.stroke, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    const juce::PathStrokeType stroke (d.rings.stroke, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     const auto dimmed = ! slider.isEnabled();
 
     for (size_t i = 0; i < rings.size(); ++i)
@@ -142,15 +147,9 @@ void ModRingOverlay::paint (juce::Graphics& g)
         const auto radius = d.rings.radiusOf ((int) i);
         const auto colour = dimmed ? ring.colour.withAlpha (0.4f) : ring.colour;
 
-        // A faint track shows the whole ring, so that a route of no depth can still be found.
-        juce::Path track;
-        track.addCentredArc (d.centre.x, d.centre.y, radius, radius, 0.0f, d.startAngle, d.endAngle, true);
-        g.setColour (colour.withAlpha (0.18f));
-        g.strokePath (track, juce::PathStrokeType (d.rings.stroke));
-
         if (span.from == span.to)
         {
-            // No depth: a dot where the route starts.
+            // No depth: a dot where the route starts, so that it can still be found and dragged.
             const auto a = ModRingGeometry::angleFor (span.from, d.startAngle, d.endAngle);
             const auto p = d.centre.getPointOnCircumference (radius, a);
             g.setColour (colour);

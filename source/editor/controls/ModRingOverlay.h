@@ -46,7 +46,9 @@ public:
     /** The range of the knob's parameter: the rings follow its skew. */
     void setRange (juce::NormalisableRange<float> range)  { parameterRange = range; repaint(); }
 
-    /** The live modulated value (normalised), or none while no voice sounds. */
+    /** The live modulated value (normalised), or none while no voice sounds. Kept to
+        1 / liveSteps of the travel: finer than a pixel of the marker's path. */
+    static constexpr float liveSteps = 1024.0f;
     void setLiveValue (std::optional<float> proportion);
     std::optional<float> getLiveValue() const noexcept  { return liveValue; }
 
