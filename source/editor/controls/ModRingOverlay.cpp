@@ -37,8 +37,20 @@ void ModRingOverlay::setLiveValue (std::optional<float> proportion)
     if (proportion == liveValue)
         return;
 
+    // Only the marker's old and new places are painted again: a value an LFO moves changes at
+    // every tick of the window's clock, and the dial beneath need not be drawn whole for it.
+    for (const auto& value : { liveValue, proportion })
+        if (value.has_value())
+            repaint (markerArea (*value).getSmallestIntegerContainer().expanded (1));
+
     liveValue = proportion;
-    repaint();
+}
+
+juce::Rectangle<float> ModRingOverlay::markerArea (float proportion) const
+{
+    const auto d = dial();
+    const auto p = d.centre.getPointOnCircumference (d.arcRadius, ModRingGeometry::angleFor (proportion, d.startAngle, d.endAngle));
+    return juce::Rectangle<float> (markerSize, markerSize).withCentre (p).expanded (markerEdge);
 }
 
 void ModRingOverlay::setDropHighlight (std::optional<juce::Colour> colour)
@@ -167,13 +179,11 @@ void ModRingOverlay::paint (juce::Graphics& g)
 
     if (liveValue.has_value())
     {
-        const auto a = ModRingGeometry::angleFor (*liveValue, d.startAngle, d.endAngle);
-        const auto p = d.centre.getPointOnCircumference (d.arcRadius, a);
-        const auto marker = juce::Rectangle<float> (6.0f, 6.0f).withCentre (p);
+        const auto marker = markerArea (*liveValue).reduced (markerEdge);
         g.setColour (TavikColours::ivory);
         g.fillEllipse (marker);
         g.setColour (TavikColours::charcoal);
-        g.drawEllipse (marker, 1.2f);
+        g.drawEllipse (marker, markerEdge * 2.0f);
     }
 }
 

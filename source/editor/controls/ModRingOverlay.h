@@ -88,7 +88,10 @@ public:
     juce::String getTooltip() override;
 
 private:
+    static constexpr float markerSize = 6.0f, markerEdge = 0.6f;
+
     int indexOfSource (int source) const;
+    juce::Rectangle<float> markerArea (float proportion) const;   // the marker, its edge included
 
     juce::Slider& slider;
     juce::NormalisableRange<float> parameterRange;
