@@ -25,10 +25,11 @@ LabeledSlider::LabeledSlider (const juce::String& labelText)
     setUpValueBox();
     slider.addComponentListener (&valueBoxKeeper);
 
-    // Over the dial, but taking the mouse only on its rings.
+    // Over the dial, but taking the mouse only on its rings (or all of it while Alt is held): the
+    // knob hears the rings' mouse as it hears the dial's, for its value box and its menu.
     addAndMakeVisible (rings);
     rings.setComponentID ("rings");
-    rings.onPopupMenu = [this] { showPopupMenu(); };
+    rings.addMouseListener (this, false);
     rings.onRemove = [this] (int source) { if (onRemoveRoute) onRemoveRoute (source); };
 }
 

@@ -192,13 +192,9 @@ void ModRingOverlay::mouseDown (const juce::MouseEvent& e)
 {
     draggedSource = -1;
 
+    // The knob, which listens to these rings, opens its menu.
     if (e.mods.isPopupMenu())
-    {
-        if (onPopupMenu)
-            onPopupMenu();
-
         return;
-    }
 
     const auto index = ringAt (e.position);
     const auto source = index >= 0 ? rings[(size_t) index].source : getSelectedSource();

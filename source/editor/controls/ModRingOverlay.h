@@ -16,8 +16,8 @@
     It lies over the dial but takes the mouse only on its rings (and on the whole dial while Alt
     is held and there are routes): dragging a ring up or down changes that route's depth, Alt-drag
     on the dial changes the selected route's, a double-click on a ring removes its route, and the
-    tooltip over a ring names its route. The owner turns these into edits. Everything else goes to
-    the dial beneath.
+    tooltip over a ring names its route. The owner turns these into edits (and opens the menu of a
+    right-click, listening to the mouse here). Everything else goes to the dial beneath.
 
     Repaints only when a ring, the live value or the highlight changes. Message thread. */
 class ModRingOverlay : public juce::Component,
@@ -77,7 +77,6 @@ public:
     std::function<void (int source)> onDepthGestureStart, onDepthGestureEnd;
     std::function<void (int source, float depth)> onDepthChange;
     std::function<void (int source)> onRemove;
-    std::function<void()> onPopupMenu;
 
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics&) override;

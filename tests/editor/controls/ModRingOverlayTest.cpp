@@ -251,3 +251,25 @@ TEST (LabeledSliderRoutes, TakesOnlySourcesAndOnlyWhenItIsATarget)
     EXPECT_EQ (dropped, std::vector<int> { ModulationStore::lfo2 });
 }
 }
+
+namespace
+{
+TEST (LabeledSliderRoutes, LeavingFromARingPutsTheNameBack)
+{
+    // The rings take the mouse over themselves: the knob must still hear it leave, or its value
+    // box would stay in place of its name.
+    juce::Component panel;
+    RoutedKnob k;
+    panel.setSize (300, 200);
+    panel.addAndMakeVisible (k.knob);
+    k.knob.setTopLeftPosition (50, 30);
+    k.route ({ lfo (0.25f) });
+    WindowMouse mouse (panel);
+
+    mouse.move ({ 5.0f, 5.0f });
+    mouse.move (k.onRing (0, 0.6f) + k.knob.getPosition().toFloat());
+    EXPECT_TRUE (k.knob.isValueBoxShown());
+    mouse.move ({ 250.0f, 190.0f });
+    EXPECT_FALSE (k.knob.isValueBoxShown());
+}
+}
