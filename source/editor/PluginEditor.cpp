@@ -234,6 +234,8 @@ void OstrelSynthAudioProcessorEditor::straySource (const juce::DragAndDropTarget
 
 void OstrelSynthAudioProcessorEditor::showMessage (juce::Component& where, const juce::String& text)
 {
+    lastMessage = text;
+
     if (text.isEmpty() || ! where.isShowing())
         return;
 

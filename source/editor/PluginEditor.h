@@ -170,15 +170,16 @@ public:
     /** The knobs' rings and the edits made on them; after every panel, so it goes first. */
     std::unique_ptr<ModulationKnobs> modulationKnobs;
 
-    /** Shows a message as a tooltip at a component (what a drop says). */
+    /** Shows a message as a tooltip at a component (what a drop says), and the last one shown. */
     void showMessage (juce::Component&, const juce::String&);
+    const juce::String& getLastMessage() const noexcept  { return lastMessage; }
 
 private:
     void addSourceDragStarters();
     void straySource (const juce::DragAndDropTarget::SourceDetails&, bool dropped);
 
     std::vector<std::pair<juce::Component*, std::unique_ptr<ModulationSourceDrag::Starter>>> sourceDragStarters;
-    juce::String lastStrayMessage;
+    juce::String lastStrayMessage, lastMessage;
 
     juce::AudioBuffer<float> outputBlock, shownBlock;
     bool hasShownBlock = false, shownBlockSounds = false;

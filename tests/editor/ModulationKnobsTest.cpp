@@ -183,3 +183,27 @@ TEST_F (ModulationKnobsTest, TheMpeChipsSitInTheMatrixTitleRowWithoutMovingItsPa
         }
     }
 }
+
+TEST_F (ModulationKnobsTest, ASourceLetGoWhereNoKnobTakesItSaysWhy)
+{
+    editor->setLayoutSize (1200, 900);
+    auto& content = editor->content;
+    juce::Component from;
+    const auto lfo1 = ModulationSources::dragDescriptionFor (ModulationStore::lfo1);
+
+    // The window takes sources only, wherever no knob does: over the output picture, for one.
+    EXPECT_FALSE (content.isInterestedInDragSource ({ "a file.wav", &from, {} }));
+    EXPECT_TRUE (content.isInterestedInDragSource ({ lfo1, &from, {} }));
+
+    const auto overThumbnail = content.getLocalPoint (&editor->thumbnail, editor->thumbnail.getLocalBounds().getCentre());
+    content.itemDropped ({ lfo1, &from, overThumbnail });
+    EXPECT_TRUE (editor->getLastMessage().contains ("cannot be modulated: drop LFO 1 on a knob")) << editor->getLastMessage();
+    EXPECT_TRUE (routes().getRows().empty());
+    EXPECT_EQ (history().getNumUndoSteps(), 0);
+
+    // A knob that is a target takes the source itself, and says what it made.
+    auto& depth = knob ("LFO1DEPTH");
+    EXPECT_TRUE (depth.isInterestedInDragSource ({ lfo1, &from, {} }));
+    depth.itemDropped ({ lfo1, &from, {} });
+    EXPECT_EQ (editor->getLastMessage(), juce::String (juce::CharPointer_UTF8 ("LFO 1 \xe2\x86\x92 Depth, 25 %")));
+}
