@@ -1,6 +1,7 @@
 // What a full frame of the editor costs: the whole window with a 1200 x 900 layout painted into an
 // image with JUCE's software renderer, as a host without a GPU context paints it, at 100 % and at
-// 200 % zoom (a 2400 x 1800 frame). Run under a display
+// 200 % zoom (a 2400 x 1800 frame), without modulation routes and with eight of them drawn as rings
+// on the knobs in view. Run under a display
 // (xvfb-run -a build/bench/ostrel_bench --benchmark_filter=EditorPaint). ms_per_frame is CPU time.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,23 @@
 
 namespace
 {
+/** Eight routes on knobs a 1200 x 900 window shows at once (the first tab of each group). */
+void addEightRoutes (OstrelSynthAudioProcessor& processor)
+{
+    const std::pair<int, const char*> routes[] = {
+        { ModulationStore::lfo1, "FILTER1CUTOFF" }, { ModulationStore::modEnv1, "FILTER1CUTOFF" },
+        { ModulationStore::mpeTimbre, "FILTER1RESONANCE" }, { ModulationStore::mpeStrike, "OSC1GAIN" },
+        { ModulationStore::lfo2, "OSC1PAN" }, { ModulationStore::mpePressure, "LFO1DEPTH" },
+        { ModulationStore::modEnv2, "ENV1ATTACK" }, { ModulationStore::lfo3, "OSC1DETUNE" },
+    };
+
+    for (auto [source, target] : routes)
+    {
+        processor.modulationRoutes.connect ({ source, target });
+        processor.modulationRoutes.setAmount ({ source, target }, source % 2 == 0 ? 0.3f : -0.2f);
+    }
+}
+
 void EditorPaint (benchmark::State& state)
 {
     if (std::getenv ("DISPLAY") == nullptr)
@@ -31,6 +49,9 @@ void EditorPaint (benchmark::State& state)
     OstrelSynthAudioProcessor processor { juce::File (OSTREL_FACTORY_WAVES_DIR) };
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
+
+    if (state.range (1) > 0)
+        addEightRoutes (processor);
 
     // A block of sound in the output thumbnail, as while playing.
     juce::AudioBuffer<float> buffer (2, 512);
@@ -55,6 +76,7 @@ void EditorPaint (benchmark::State& state)
         window->applyZoom ((int) state.range (0));
         window->setLayoutSize (1200, 900);
         window->refreshOutput();
+        window->modulationKnobs->refresh();   // the rings, and the live values of the sounding voices
 
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
 
@@ -74,7 +96,53 @@ void EditorPaint (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (EditorPaint)->ArgName ("zoom")->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorPaint)->ArgNames ({ "zoom", "routes" })->Args ({ 100, 0 })->Args ({ 200, 0 })
+                       ->Args ({ 100, 8 })->Args ({ 200, 8 })->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** What the window's refresh clock spends on the rings at each tick while 16 notes sound with
+    eight routes: reading the routes and the last voice's live values, repainting nothing that
+    stayed the same. */
+void ModulationRingsRefresh (benchmark::State& state)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        state.SkipWithError ("the editor needs a display: run under xvfb-run");
+        return;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI gui;
+    OstrelSynthAudioProcessor processor { juce::File (OSTREL_FACTORY_WAVES_DIR) };
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    addEightRoutes (processor);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    for (int v = 0; v < 16; ++v)
+        midi.addEvent (juce::MidiMessage::noteOn (2 + v % 15, 40 + v * 2, (juce::uint8) 100), 0);
+
+    processor.processBlock (buffer, midi);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get());
+
+    if (window == nullptr)
+    {
+        state.SkipWithError ("the processor made another editor");
+        return;
+    }
+
+    for (auto _ : state)
+        window->modulationKnobs->refresh();
+
+    state.counters["us_per_tick"] = benchmark::Counter ((double) state.iterations() * 1.0e-6,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK (ModulationRingsRefresh);
 
 namespace
 {
@@ -174,6 +242,10 @@ void EditorOpenWithNotes (benchmark::State& state)
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
+    // With routes, the knobs they move show their live values: three of the eight follow LFOs.
+    if (state.range (1) > 0)
+        addEightRoutes (processor);
+
     std::atomic<bool> running { true };
     std::thread audio ([&]
     {
@@ -214,7 +286,8 @@ void EditorOpenWithNotes (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (EditorOpenWithNotes)->Arg (0)->Arg (16)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (EditorOpenWithNotes)->ArgNames ({ "notes", "routes" })->Args ({ 0, 0 })->Args ({ 16, 0 })->Args ({ 16, 8 })
+                               ->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
 
 namespace
 {

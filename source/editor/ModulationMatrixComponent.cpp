@@ -3,6 +3,8 @@
 
 #include "style/TavikColours.h"
 
+#include <cmath>
+
 //==============================================================================
 /** A row's source or target name; re-labelled when its row shows another connection. */
 class ModulationMatrixComponent::RowLabel : public juce::Label
@@ -135,6 +137,13 @@ ModulationMatrixComponent::ModulationMatrixComponent (OstrelSynthAudioProcessor&
     for (auto [part, name] : std::initializer_list<std::pair<juce::Component*, const char*>> {
              { &table, "table" }, { &sourcesBox, "sourcesBox" }, { &targetsBox, "targetsBox" }, { &connectButton, "connectButton" } })
         part->setComponentID (name);
+
+    for (int i = 0; i < numMpeChips; ++i)
+    {
+        mpeChips[(size_t) i] = std::make_unique<ModulationSourceDrag::Chip> (ModulationStore::mpeTimbre + i);
+        mpeChips[(size_t) i]->setComponentID ("mpeChip" + juce::String (i + 1));
+        addAndMakeVisible (*mpeChips[(size_t) i]);
+    }
 
     processor.soundRestored.addChangeListener (this);
     readConnections();
@@ -347,6 +356,40 @@ void ModulationMatrixComponent::resized()
     sourcesBox.setBounds (layout.sources);
     targetsBox.setBounds (layout.targets);
     connectButton.setBounds (layout.connect);
+
+    const auto chips = mpeChipBounds (getWidth());
+
+    for (size_t i = 0; i < chips.size(); ++i)
+    {
+        mpeChips[i]->setBounds (chips[i]);
+        mpeChips[i]->setVisible (! chips[i].isEmpty());
+    }
+}
+
+std::array<juce::Rectangle<int>, ModulationMatrixComponent::numMpeChips> ModulationMatrixComponent::mpeChipBounds (int width)
+{
+    // The title's width as the frame measures it. The chips take the longest names that all fit.
+    const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat ("Mod Matrix"));
+    std::array<juce::Rectangle<int>, numMpeChips> bounds {};
+
+    for (int tier = 0; tier < 3; ++tier)
+    {
+        std::array<int, numMpeChips> widths {};
+
+        for (int i = 0; i < numMpeChips; ++i)
+            widths[(size_t) i] = ModulationSourceDrag::Chip::widthFor (ModulationSourceDrag::Chip::namesFor (ModulationStore::mpeTimbre + i)[tier]);
+
+        bounds = ModulationSourceDrag::chipBounds (width, titleWidth, widths);
+        bool fits = true;
+
+        for (int i = 0; i < numMpeChips; ++i)
+            fits = fits && bounds[(size_t) i].getWidth() >= widths[(size_t) i];
+
+        if (fits)
+            break;
+    }
+
+    return bounds;
 }
 
 void ModulationMatrixComponent::paint (juce::Graphics& g)

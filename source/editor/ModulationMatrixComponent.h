@@ -3,9 +3,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/PluginProcessor.h"
+#include "editor/ModulationSourceDrag.h"
 #include "style/ComponentUtils.h"
 
+#include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 /** The modulation matrix panel: source and target menus, "Connect", and a table with one row per
@@ -14,7 +17,10 @@
     shows every connection, and every amount that modulates, as it was left.
 
     Each row's cells are bound to the connection they show, not to a row number: when rows above are
-    removed, the cells below are re-bound as they move up. Message thread. */
+    removed, the cells below are re-bound as they move up.
+
+    The frame's title row holds five chips, one per MPE dimension, that are dragged onto knobs to
+    route them (the table and the strip below keep their places). Message thread. */
 class ModulationMatrixComponent : public juce::Component,
                                   public juce::TableListBoxModel,
                                   public ComponentUtils,
@@ -76,6 +82,12 @@ public:
     /** Makes the rows follow the processor's connections now, rather than at the next message. */
     void refreshNow();
 
+    static constexpr int numMpeChips = 5;
+    ModulationSourceDrag::Chip& getMpeChip (int index)  { return *mpeChips[(size_t) index]; }
+
+    /** The chips' places in a panel this wide: with their full names where all fit, else short. */
+    static std::array<juce::Rectangle<int>, numMpeChips> mpeChipBounds (int width);
+
 private:
     class RowLabel;
     class DepthSlider;
@@ -98,6 +110,7 @@ private:
     juce::TextButton connectButton { "Connect" };
     std::vector<Connection> connections;
     int numConnections = 0;
+    std::array<std::unique_ptr<ModulationSourceDrag::Chip>, numMpeChips> mpeChips;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationMatrixComponent)
 };

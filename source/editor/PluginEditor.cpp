@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/EditorLayout.h"
 #include "editor/ParameterRandomiser.h"
+#include "editor/ModulationSources.h"
 #include "editor/panels/OscComponent.h"
 #include "core/EditHistory.h"
 #include "presets/PresetCatalogue.h"
@@ -146,10 +147,21 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
 
     setResizable (true, true);
     resizeAround ({ EditorLayout::defaultWidth, EditorLayout::defaultHeight }, true);
+
+    // Modulation by hand: sources dragged from their tabs and chips onto the knobs.
+    modulationKnobs = std::make_unique<ModulationKnobs> (p, content);
+    modulationKnobs->onRoutesChanged = [this] { modMatrix.refreshNow(); };
+    modulationKnobs->onMessage = [this] (juce::Component& where, const juce::String& text) { showMessage (where, text); };
+    content.onStraySource = [this] (const juce::DragAndDropTarget::SourceDetails& d, bool dropped) { straySource (d, dropped); };
+    addSourceDragStarters();
 }
 
 OstrelSynthAudioProcessorEditor::~OstrelSynthAudioProcessorEditor()
 {
+    for (auto& [button, starter] : sourceDragStarters)
+        button->removeMouseListener (starter.get());
+
+    modulationKnobs.reset();
     keyboard.releaseAllNotes();
     setLookAndFeel (nullptr);
     thumbnail.setLookAndFeel (nullptr);
@@ -170,6 +182,64 @@ std::array<LFOComponentParams, TabbedLFOComponent::numLFOs> OstrelSynthAudioProc
 {
     return { LFOComponentParams::forIndex (0), LFOComponentParams::forIndex (1),
              LFOComponentParams::forIndex (2), LFOComponentParams::forIndex (3) };
+}
+
+void OstrelSynthAudioProcessorEditor::addSourceDragStarters()
+{
+    auto& lfoBar = tabbedLFO.getTabs().getTabbedButtonBar();
+    auto& envelopeBar = tabbedADSR.getTabs().getTabbedButtonBar();
+    std::vector<std::pair<juce::Component*, int>> sources;
+
+    for (int i = 0; i < TabbedLFOComponent::numLFOs; ++i)
+        sources.emplace_back (lfoBar.getTabButton (i), ModulationStore::lfo1 + i);
+
+    // The first envelope is the amplitude's, which modulates nothing.
+    for (int i = 1; i < TabbedADSRComponent::numEnvelopes; ++i)
+        sources.emplace_back (envelopeBar.getTabButton (i), ModulationStore::modEnv1 + i - 1);
+
+    for (auto [button, source] : sources)
+    {
+        if (button == nullptr)
+            continue;
+
+        auto starter = std::make_unique<ModulationSourceDrag::Starter> (source);
+        button->addMouseListener (starter.get(), false);
+        sourceDragStarters.emplace_back (button, std::move (starter));
+    }
+}
+
+bool OstrelSynthAudioProcessorEditor::Content::isInterestedInDragSource (const SourceDetails& details)
+{
+    return ModulationSources::sourceFromDragDescription (details.description) >= 0;
+}
+
+void OstrelSynthAudioProcessorEditor::straySource (const juce::DragAndDropTarget::SourceDetails& details, bool dropped)
+{
+    // The control under the pointer, named by itself or by the nearest part that has a name.
+    auto* under = content.getComponentAt (details.localPosition);
+    juce::String name;
+
+    for (auto* c = under; c != nullptr && c != &content && name.isEmpty(); c = c->getParentComponent())
+        name = c->getName().isNotEmpty() ? c->getName() : c->getTitle();
+
+    const auto result = ModulationDrop (processor, ModulationDrop::everyPair (processor))
+                            .preview (ModulationSources::sourceFromDragDescription (details.description), {}, name);
+
+    // While hovering, the message shows only when it changes, not at every move of the mouse.
+    if (dropped || result.message != lastStrayMessage)
+        showMessage (under != nullptr ? *under : content, result.message);
+
+    lastStrayMessage = dropped ? juce::String() : result.message;
+}
+
+void OstrelSynthAudioProcessorEditor::showMessage (juce::Component& where, const juce::String& text)
+{
+    lastMessage = text;
+
+    if (text.isEmpty() || ! where.isShowing())
+        return;
+
+    tooltipWindow.displayTip (where.getScreenBounds().getCentre(), text);
 }
 
 void OstrelSynthAudioProcessorEditor::paint (juce::Graphics& g)
@@ -340,10 +410,10 @@ bool OstrelSynthAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     auto& history = processor.getEditHistory();
 
     if (command && (code == 'Z' || code == 'z') && ! key.getModifiers().isShiftDown())
-        return history.undo(), true;
+        return history.undo(), modulationKnobs->refresh(), true;
 
     if (command && (((code == 'Z' || code == 'z') && key.getModifiers().isShiftDown()) || code == 'Y' || code == 'y'))
-        return history.redo(), true;
+        return history.redo(), modulationKnobs->refresh(), true;
 
     // The computer's keys play only while the keyboard they light is shown: in a host, where it
     // is hidden by default, they stay the host's.
@@ -423,6 +493,8 @@ void OstrelSynthAudioProcessorEditor::timerCallback()
 
     for (int i = 0; i < TabbedOscComponent::numOscillators; ++i)
         tabbedOsc.getPanel (i).refresh();
+
+    modulationKnobs->refresh();
 
     // A controller's MCM or RPN may have changed the zones or the bend range.
     keyboard.setMpeSettings (processor.getMpeSettings());

@@ -4,7 +4,9 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/EditorPreferences.h"
+#include "editor/ModulationKnobs.h"
 #include "editor/ModulationMatrixComponent.h"
+#include "editor/ModulationSourceDrag.h"
 #include "editor/WaveformDrawingComponent.h"
 #include "editor/controls/DiceButton.h"
 #include "editor/PresetBar.h"
@@ -43,8 +45,14 @@ class OstrelSynthAudioProcessor;
     oscillator panels' live modulation, and a controller's new MPE settings on the keyboard. It
     ticks every 33 ms (30 pictures a second, as a scope needs) while the output sounds or a
     voice plays, and every 100 ms while all is silent, when there is nothing to show but the
-    first sound to notice: an idle window costs next to nothing. Message thread. */
+    first sound to notice: an idle window costs next to nothing. The same clock shows the knobs'
+    modulation rings (ModulationKnobs).
+
+    The window is the container of drags: LFO tabs, modulation-envelope tabs and the matrix's MPE
+    chips are dragged onto knobs to route them. A source let go anywhere that takes none says why
+    in a tooltip. Message thread. */
 class OstrelSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                        public juce::DragAndDropContainer,
                                         private juce::Timer
 {
 public:
@@ -124,12 +132,18 @@ public:
     DefaultLookInstaller defaultLookInstaller { customLookAndFeel };
     EditorPreferences preferences;
 
-    /** Holds every part of the window and is what the zoom scales. */
-    struct Content : public juce::Component
+    /** Holds every part of the window and is what the zoom scales. It also takes every
+        modulation source let go where no knob takes it, so that the window can say why. */
+    struct Content : public juce::Component,
+                     public juce::DragAndDropTarget
     {
         std::function<void()> onResize;
+        std::function<void (const SourceDetails&, bool dropped)> onStraySource;
         void paint (juce::Graphics&) override;
         void resized() override  { if (onResize) onResize(); }
+        bool isInterestedInDragSource (const SourceDetails&) override;
+        void itemDragMove (const SourceDetails& d) override  { if (onStraySource) onStraySource (d, false); }
+        void itemDropped (const SourceDetails& d) override   { if (onStraySource) onStraySource (d, true); }
     };
 
     Content content;
@@ -153,7 +167,20 @@ public:
     WindowKeyboard keyboard;
     juce::TooltipWindow tooltipWindow { this, 700 };
 
+    /** The knobs' rings and the edits made on them; after every panel, so it goes first. */
+    std::unique_ptr<ModulationKnobs> modulationKnobs;
+
+    /** Shows a message as a tooltip at a component (what a drop says), and the last one shown. */
+    void showMessage (juce::Component&, const juce::String&);
+    const juce::String& getLastMessage() const noexcept  { return lastMessage; }
+
 private:
+    void addSourceDragStarters();
+    void straySource (const juce::DragAndDropTarget::SourceDetails&, bool dropped);
+
+    std::vector<std::pair<juce::Component*, std::unique_ptr<ModulationSourceDrag::Starter>>> sourceDragStarters;
+    juce::String lastStrayMessage, lastMessage;
+
     juce::AudioBuffer<float> outputBlock, shownBlock;
     bool hasShownBlock = false, shownBlockSounds = false;
     int zoom = EditorLayout::defaultZoom;

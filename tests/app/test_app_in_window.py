@@ -27,6 +27,9 @@ Sessions, on one home folder:
   8. a fresh home: the on-screen keyboard's key and the computer's A key sound on the JACK output
      (recorded with jack_capture), the settings menu sets the pitch-bend range and the 150 % zoom,
      and the zoomed panels lie where the 100 % layout, scaled, puts them.
+  9. a fresh home: the "LFO 1" tab dragged onto the Cutoff knob routes LFO 1 to the cutoff (a ring
+     shows); an Alt-drag on the knob deepens the route and Ctrl+Z takes that back; quit; the saved
+     state holds the route at the +25 % a drop gives.
 
 Not driven here: closing and reopening the editor while the app runs. The standalone app's window
 holds its editor for the processor's whole life (its only way to replace the editor, "Reset to
@@ -1183,6 +1186,51 @@ def session_keyboard_and_zoom(run, display, jack, home, require):
         s.kill()
 
 
+def session_modulation(run, display, jack, home):
+    s = AppSession(run, display, jack, home, "s9")
+    try:
+        with run.step("modulation: start on the initial sound"):
+            s.start()
+
+        lfo_tab = s.map.find(cls="juce::TabBarButton", name="LFO 1", within=s.map.find(cid="tabbedLFO"))
+        cutoff = s.map.find(cls="juce::Slider", name="CutoffSlider", within=s.map.find(cid="tabbedFilter"))
+        knob = s.screen_rect(cutoff)
+
+        with run.step("modulation: drag LFO 1 onto Cutoff"):
+            s.park_pointer()
+            before = s.settled()
+            s.x.drag(s.centre(lfo_tab), s.centre(cutoff, dy=-8), steps=30)
+            s.park_pointer()
+            dropped = s.wait_for_change(before, knob)
+            dropped = s.settled()
+            run.save(dropped, "s9-lfo1-on-cutoff")
+            changed = differing_pixels(crop(dropped, knob), crop(before, knob))
+            check(changed > 20, f"the Cutoff knob shows no ring after the drop ({changed} pixels changed)")
+
+        with run.step("modulation: Alt-drag on the knob deepens the route, Ctrl+Z takes it back"):
+            start = s.centre(cutoff, dy=-8)
+            s.x.drag(start, (start[0], start[1] - 40), hold_keys=("alt",))
+            s.park_pointer()
+            deeper = s.wait_for_change(dropped, knob)
+            deeper = s.settled()
+            run.save(deeper, "s9-route-deeper")
+            s.x.key("ctrl+z")
+            s.wait_for_change(deeper, knob)
+            undone = s.settled()
+            run.save(undone, "s9-route-depth-undone")
+            changed = differing_pixels(crop(undone, knob), crop(dropped, knob))
+            check(changed == 0, f"after Ctrl+Z the Cutoff knob differs from just after the drop in {changed} pixels")
+            s.quit()
+
+        with run.step("modulation: the saved state holds LFO 1 on the cutoff at +25 %"):
+            state = s.saved_state()
+            check(len(state.routes) == 1 and state.routes[0][:2] == ("LFO1", "FILTER1CUTOFF")
+                  and near(state.routes[0][2], 0.25, 1e-6),
+                  f"the saved routes are {state.routes}, not LFO1 on FILTER1CUTOFF at 0.25")
+    finally:
+        s.kill()
+
+
 def main():
     require = set()
     for arg in sys.argv[1:]:
@@ -1214,6 +1262,9 @@ def main():
         user_state = session_find_user_preset(run, display, jack, preset_home, preset_folder)
         session_undo(run, display, jack, preset_home, preset_folder, params, user_state)
         session_keyboard_and_zoom(run, display, jack, keyboard_home, require)
+        modulation_home = os.path.join(OUT, "home-modulation")
+        os.makedirs(modulation_home)
+        session_modulation(run, display, jack, modulation_home)
     except StepFailed as e:
         print(f"FAIL: {e}", flush=True)
         return 1

@@ -3,12 +3,17 @@
 parts by their member names, at the bounds the window's layout gives them. Run by CTest with
 OSTREL_SNAPSHOT and OSTREL_WAVES set."""
 
+import colorsys
 import json
 import os
 import struct
 import subprocess
 import tempfile
 import unittest
+
+import numpy as np
+
+from test_snapshot import read_png
 
 SNAPSHOT = os.environ["OSTREL_SNAPSHOT"]
 WAVES = os.environ["OSTREL_WAVES"]
@@ -75,6 +80,27 @@ class EditorSnapshotTest(unittest.TestCase):
                 self.assertIn(name, classes)
             self.assertEqual(classes.count("OscComponent"), 1, "only the shown tab's panel is a child")
             self.assertGreaterEqual(classes.count("LabeledSlider"), 7 + 4)
+
+    def test_routes_show_as_rings_in_their_sources_colours(self):
+        # "Marimba" routes MPE Timbre and Mod Envelope 1 to the cutoff; "Init" routes nothing.
+        timbre = tuple(round(255 * c) for c in colorsys.hsv_to_rgb(0.62 + 0.08 * 0, 0.6, 0.72))
+        flame = (0xEB, 0x65, 0x34)
+        counts = {}
+        for preset in ("Init", "Marimba"):
+            with tempfile.TemporaryDirectory() as d:
+                _, tree = snapshot(d, "--preset", preset)
+                image = read_png(os.path.join(d, "editor.png"))[:, :, :3].astype(int)
+                knob = None
+                for o in tree:
+                    if o["class"] == "LabeledSlider":
+                        last = o
+                    elif o["id"] == "label" and o.get("text") == "Cutoff":
+                        knob = last
+                self.assertIsNotNone(knob, "no Cutoff knob in the tree")
+                area = image[knob["y"]:knob["y"] + knob["height"], knob["x"]:knob["x"] + knob["width"]]
+                counts[preset] = [int((np.abs(area - np.array(c)).max(axis=2) <= 30).sum()) for c in (timbre, flame)]
+        self.assertEqual(counts["Init"], [0, 0])
+        self.assertTrue(all(n >= 5 for n in counts["Marimba"]), counts)
 
 
 if __name__ == "__main__":

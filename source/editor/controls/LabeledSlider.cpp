@@ -1,5 +1,6 @@
 #include "editor/controls/LabeledSlider.h"
 #include "editor/controls/KnobLayout.h"
+#include "editor/ModulationSources.h"
 
 LabeledSlider::LabeledSlider (const juce::String& labelText)
     : slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow)
@@ -23,6 +24,13 @@ LabeledSlider::LabeledSlider (const juce::String& labelText)
 
     setUpValueBox();
     slider.addComponentListener (&valueBoxKeeper);
+
+    // Over the dial, but taking the mouse only on its rings (or all of it while Alt is held): the
+    // knob hears the rings' mouse as it hears the dial's, for its value box and its menu.
+    addAndMakeVisible (rings);
+    rings.setComponentID ("rings");
+    rings.addMouseListener (this, false);
+    rings.onRemove = [this] (int source) { if (onRemoveRoute) onRemoveRoute (source); };
 }
 
 LabeledSlider::~LabeledSlider()
@@ -94,7 +102,13 @@ void LabeledSlider::setTooltip (const juce::String& newTooltip)
 
 bool LabeledSlider::wouldShowPopupMenu (const juce::ModifierKeys& mods) const
 {
-    if (! mods.isPopupMenu() || ! popupEnabled)
+    if (! mods.isPopupMenu())
+        return false;
+
+    if (! rings.getRings().empty())
+        return true;
+
+    if (! popupEnabled)
         return false;
 
     for (juce::PopupMenu::MenuItemIterator it (popupMenu); it.next();)
@@ -102,6 +116,69 @@ bool LabeledSlider::wouldShowPopupMenu (const juce::ModifierKeys& mods) const
             return true;
 
     return false;
+}
+
+juce::PopupMenu LabeledSlider::buildPopupMenu()
+{
+    auto menu = popupEnabled ? popupMenu : juce::PopupMenu();
+
+    if (rings.getRings().empty())
+        return menu;
+
+    if (menu.getNumItems() > 0)
+        menu.addSeparator();
+
+    menu.addSectionHeader ("Modulation");
+
+    for (const auto& ring : rings.getRings())
+    {
+        juce::PopupMenu route;
+        const auto source = ring.source;
+        route.addItem (juce::PopupMenu::Item ("Remove").setAction ([safe = juce::Component::SafePointer<LabeledSlider> (this), source]
+                                                                   {
+                                                                       if (safe != nullptr && safe->onRemoveRoute)
+                                                                           safe->onRemoveRoute (source);
+                                                                   }));
+        menu.addSubMenu (ring.text, route, true, nullptr, false, 0);
+    }
+
+    return menu;
+}
+
+void LabeledSlider::showPopupMenu()
+{
+    auto menu = buildPopupMenu();
+
+    if (menu.getNumItems() == 0)
+        return;
+
+    menu.setLookAndFeel (&customLookAndFeel);
+    menu.showMenuAsync (juce::PopupMenu::Options());
+}
+
+//==============================================================================
+bool LabeledSlider::isInterestedInDragSource (const SourceDetails& details)
+{
+    return acceptsModulationSources && ModulationSources::sourceFromDragDescription (details.description) >= 0;
+}
+
+void LabeledSlider::itemDragEnter (const SourceDetails& details)
+{
+    rings.setDropHighlight (ModulationSources::colourFor (ModulationSources::sourceFromDragDescription (details.description)));
+}
+
+void LabeledSlider::itemDragExit (const SourceDetails&)
+{
+    rings.setDropHighlight (std::nullopt);
+}
+
+void LabeledSlider::itemDropped (const SourceDetails& details)
+{
+    rings.setDropHighlight (std::nullopt);
+    const auto source = ModulationSources::sourceFromDragDescription (details.description);
+
+    if (source >= 0 && onSourceDropped)
+        onSourceDropped (source);
 }
 
 //==============================================================================
@@ -134,11 +211,8 @@ void LabeledSlider::mouseExit (const juce::MouseEvent& e)
 
 void LabeledSlider::mouseDown (const juce::MouseEvent& e)
 {
-    if (! wouldShowPopupMenu (e.mods))
-        return;
-
-    popupMenu.setLookAndFeel (&customLookAndFeel);
-    popupMenu.showMenuAsync (juce::PopupMenu::Options());
+    if (wouldShowPopupMenu (e.mods))
+        showPopupMenu();
 }
 
 void LabeledSlider::paint (juce::Graphics&) {}
@@ -146,6 +220,7 @@ void LabeledSlider::paint (juce::Graphics&) {}
 void LabeledSlider::resized()
 {
     slider.setBounds (getLocalBounds());
+    rings.setBounds (getLocalBounds());
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, KnobLayout::nameWidthFor (getWidth()), KnobLayout::nameHeightFor (getHeight()));
 
     // The name label covers the value box exactly, so the two take turns in one place.

@@ -2,15 +2,22 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/controls/ModRingOverlay.h"
 #include "style/CustomLookAndFeel.h"
 
 /** The knob of every continuous parameter: a rotary slider whose name label turns into an editable
     value box while the mouse is over it, with an optional right-click menu and its own colour hue.
 
     Owners attach `slider` to a parameter and may set a normalised "MOD" property on it to show a
-    modulated value in the arc. Hovering shows the tooltip set with setTooltip. Message thread only. */
+    modulated value in the arc. Hovering shows the tooltip set with setTooltip.
+
+    A knob whose parameter is a modulation target shows its routes in `rings`, takes modulation
+    sources dragged onto it (highlighting while one hovers) and lists its routes, each with a
+    "Remove", in its right-click menu; what that does is its owner's, through the callbacks.
+    Message thread only. */
 class LabeledSlider : public juce::Component,
-                      public juce::SettableTooltipClient
+                      public juce::SettableTooltipClient,
+                      public juce::DragAndDropTarget
 {
 public:
     explicit LabeledSlider (const juce::String& labelText);
@@ -34,6 +41,29 @@ public:
     /** Whether a popup-menu click now would open the menu. */
     bool wouldShowPopupMenu (const juce::ModifierKeys& mods) const;
 
+    /** The right-click menu as it opens now: the owner's items, then one submenu per route
+        ("LFO 2 → Cutoff, 35 %") holding its "Remove". */
+    juce::PopupMenu buildPopupMenu();
+
+    /** The ID of the parameter the knob is attached to (empty: none), for what looks the
+        window's knobs over. */
+    void setParameterID (const juce::String& id)  { parameterID = id; }
+    const juce::String& getParameterID() const noexcept  { return parameterID; }
+
+    /** Set on a knob whose parameter modulation can move: only such a knob takes a dropped source. */
+    bool acceptsModulationSources = false;
+
+    /** A source dropped on the knob (a ModulationStore::Source value). */
+    std::function<void (int source)> onSourceDropped;
+
+    /** A route's "Remove" picked in the right-click menu (the rings' double-click does the same). */
+    std::function<void (int source)> onRemoveRoute;
+
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
+
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -44,11 +74,13 @@ private:
     CustomLookAndFeel customLookAndFeel;
     juce::PopupMenu popupMenu;
     bool valueBoxShown = false;
+    juce::String parameterID;
 
 public:
     bool popupEnabled = false;
     juce::Slider slider;
     juce::Label label;
+    ModRingOverlay rings { slider };
 
 private:
     /** Keeps the value box set up: JUCE replaces it whenever the slider's look or text-box style
@@ -65,6 +97,7 @@ private:
     juce::Component* getValueBox() const;
     void setUpValueBox();
     void showValueBox (bool shouldShow);
+    void showPopupMenu();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabeledSlider)
 };

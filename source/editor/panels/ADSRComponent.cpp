@@ -19,6 +19,7 @@ ADSRComponent::ADSRComponent (juce::AudioProcessorValueTreeState& tree, AdsrComp
     {
         addAndMakeVisible (*knobs[i].first);
         *knobs[i].second = std::make_unique<Attachment> (tree, ids[i], knobs[i].first->slider);
+        knobs[i].first->setParameterID (ids[i]);
 
         // Every change of the four parameters, wherever it comes from, moves its knob on the
         // message thread: the drawing follows from there rather than by polling.

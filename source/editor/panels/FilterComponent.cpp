@@ -18,6 +18,7 @@ FilterComponent::FilterComponent (juce::AudioProcessorValueTreeState& t)
     auto follow = [this] (LabeledSlider& knob, const juce::String& id, std::unique_ptr<SliderAttachment>& attachment)
     {
         attachment = std::make_unique<SliderAttachment> (tree, id, knob.slider);
+        knob.setParameterID (id);
         addAndMakeVisible (knob);
         knob.slider.onValueChange = [this] { repaint (layout.display); };
     };

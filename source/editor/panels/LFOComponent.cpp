@@ -34,6 +34,7 @@ LFOComponent::LFOComponent (juce::AudioProcessorValueTreeState& tree, OstrelSynt
     };
 
     frequencyAttachment = std::make_unique<SliderAttachment> (tree, params.frequencyId, frequencyKnob.slider);
+    frequencyKnob.setParameterID (params.frequencyId);
     addAndMakeVisible (frequencyKnob);
     frequencyKnob.popupEnabled = true;
     frequencyKnob.addPopupItem ("Convert to Seconds", [this] { setSliderToMs(); repaint(); });
@@ -42,11 +43,13 @@ LFOComponent::LFOComponent (juce::AudioProcessorValueTreeState& tree, OstrelSynt
     setSliderToHz();
 
     depthAttachment = std::make_unique<SliderAttachment> (tree, params.depthId, depthKnob.slider);
+    depthKnob.setParameterID (params.depthId);
     addAndMakeVisible (depthKnob);
     depthKnob.slider.onValueChange = [this] { repaint (drawingArea); };
     depthKnob.setColourHue (hue);
 
     phaseAttachment = std::make_unique<SliderAttachment> (tree, params.phaseId, phaseKnob.slider);
+    phaseKnob.setParameterID (params.phaseId);
     addAndMakeVisible (phaseKnob);
     phaseKnob.setColourHue (hue);
 

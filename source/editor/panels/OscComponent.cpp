@@ -61,6 +61,7 @@ void OscComponent::attach (LabeledSlider& knob, std::unique_ptr<juce::AudioProce
                            const juce::String& parameterId, const juce::String& tooltip)
 {
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, knob.slider);
+    knob.setParameterID (parameterId);
     knob.setTooltip (tooltip);
     addAndMakeVisible (knob);
 }
