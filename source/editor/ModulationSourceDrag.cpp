@@ -51,7 +51,9 @@ void Starter::mouseDrag (const juce::MouseEvent& e)
 Chip::Chip (int source) : starter (source)
 {
     setTooltip ("Drag " + ModulationSources::labelFor (source) + " onto a knob to modulate it");
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    // The pointing hand: JUCE builds its X11 dragging hand from a GIF its decoder misreads (an
+    // out-of-bounds index the sanitizers stop on), and every window would build it with its chips.
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
 int Chip::widthFor (const juce::String& text)
