@@ -37,30 +37,50 @@ void addEightRoutes (OstrelSynthAudioProcessor& processor)
     }
 }
 
+/** False, with the benchmark skipped and the reason given, where there is no display. */
+bool hasDisplay (benchmark::State& state)
+{
+    if (std::getenv ("DISPLAY") != nullptr)
+        return true;
+
+    state.SkipWithError ("the editor needs a display: run under xvfb-run");
+    return false;
+}
+
+/** numNotes note-ons, each on a member channel of its own where there are enough. */
+juce::MidiBuffer chordOf (int numNotes)
+{
+    juce::MidiBuffer midi;
+
+    for (int v = 0; v < numNotes; ++v)
+        midi.addEvent (juce::MidiMessage::noteOn (2 + v % 15, 40 + v * 2, (juce::uint8) 100), 0);
+
+    return midi;
+}
+
+/** Prepares the processor at 48 kHz and plays one block of a 16-note chord: a block of sound in the
+    output picture, and sounding voices whose values the knobs show. */
+void playSixteenNotes (OstrelSynthAudioProcessor& processor)
+{
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    auto midi = chordOf (16);
+    processor.processBlock (buffer, midi);
+}
+
 void EditorPaint (benchmark::State& state)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        state.SkipWithError ("the editor needs a display: run under xvfb-run");
+    if (! hasDisplay (state))
         return;
-    }
 
     const juce::ScopedJuceInitialiser_GUI gui;
     OstrelSynthAudioProcessor processor { juce::File (OSTREL_FACTORY_WAVES_DIR) };
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    processor.prepareToPlay (48000.0, 512);
 
     if (state.range (1) > 0)
         addEightRoutes (processor);
 
-    // A block of sound in the output thumbnail, as while playing.
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-
-    for (int v = 0; v < 16; ++v)
-        midi.addEvent (juce::MidiMessage::noteOn (2 + v % 15, 40 + v * 2, (juce::uint8) 100), 0);
-
-    processor.processBlock (buffer, midi);
+    playSixteenNotes (processor);   // a block of sound in the output picture, as while playing
 
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
@@ -106,25 +126,13 @@ namespace
     stayed the same. */
 void ModulationRingsRefresh (benchmark::State& state)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        state.SkipWithError ("the editor needs a display: run under xvfb-run");
+    if (! hasDisplay (state))
         return;
-    }
 
     const juce::ScopedJuceInitialiser_GUI gui;
     OstrelSynthAudioProcessor processor { juce::File (OSTREL_FACTORY_WAVES_DIR) };
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    processor.prepareToPlay (48000.0, 512);
     addEightRoutes (processor);
-
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-
-    for (int v = 0; v < 16; ++v)
-        midi.addEvent (juce::MidiMessage::noteOn (2 + v % 15, 40 + v * 2, (juce::uint8) 100), 0);
-
-    processor.processBlock (buffer, midi);
+    playSixteenNotes (processor);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     auto* window = dynamic_cast<OstrelSynthAudioProcessorEditor*> (editor.get());
 
@@ -226,11 +234,8 @@ struct LoopMeasurement : juce::Timer
     its own: what the editor's message thread costs over 10 s, as a percentage of one core. */
 void EditorOpenWithNotes (benchmark::State& state)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        state.SkipWithError ("the editor needs a display: run under xvfb-run");
+    if (! hasDisplay (state))
         return;
-    }
 
     const juce::ScopedJuceInitialiser_GUI gui;
     tolerateMissingWindowManagerAtoms();
@@ -250,10 +255,7 @@ void EditorOpenWithNotes (benchmark::State& state)
     std::thread audio ([&]
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-
-        for (int v = 0; v < numNotes; ++v)
-            midi.addEvent (juce::MidiMessage::noteOn (2 + v % 15, 40 + v * 2, (juce::uint8) 100), 0);
+        auto midi = chordOf (numNotes);
 
         auto next = std::chrono::steady_clock::now();
         const auto period = std::chrono::microseconds ((int) (1.0e6 * blockSize / sampleRate));
@@ -297,11 +299,8 @@ namespace
     pays; the editor's own cost is what it adds to this. */
 void EmptyWindowOpen (benchmark::State& state)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        state.SkipWithError ("the window needs a display: run under xvfb-run");
+    if (! hasDisplay (state))
         return;
-    }
 
     const juce::ScopedJuceInitialiser_GUI gui;
     tolerateMissingWindowManagerAtoms();

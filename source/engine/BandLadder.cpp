@@ -20,4 +20,10 @@ const BandChoice& BandChoice::forRate (double sampleRate)
     choices.emplace_front (sampleRate);
     return choices.front();
 }
+
+const BandChoice& BandChoice::atDefaultRate()
+{
+    static const BandChoice& choice = forRate (44100.0);
+    return choice;
+}
 } // namespace BandLadder

@@ -172,6 +172,9 @@ public:
         process meets few rates). Not for the audio thread: the first request computes. */
     static const BandChoice& forRate (double sampleRate);
 
+    /** forRate (44100), looked up once: what an oscillator chooses by before it is given a rate. */
+    static const BandChoice& atDefaultRate();
+
 private:
     std::array<std::uint8_t, numBins> bandOfBin {};
     double rate = 0.0;

@@ -43,21 +43,29 @@ HWY_INLINE hn::Vec<hn::RebindToSigned<D>> truncateInRange (D d, hn::Vec<D> v) no
 }
 
 #if HWY_TARGET != HWY_SCALAR
+/** The byte offsets of 64-bit entries at[k] (at[k] >= 0), stored to `where` so that each lane's
+    offset is read back from memory on its own: a 32-bit load is an address as it stands, where
+    extracting the indices from the register costs a shift and a sign extension each, on the ports
+    the loaded data is shuffled on. */
+template <class D>
+HWY_INLINE const volatile std::uint32_t* byteOffsetsOf (D, hn::Vec<hn::RebindToSigned<D>> at, std::uint32_t* where) noexcept
+{
+    const hn::RebindToUnsigned<D> du;
+    hn::Store (hn::ShiftLeft<3> (hn::BitCast (du, at)), du, where);
+    return where;
+}
+
 /** Pair at[k] of a table of (value, slope) pairs for each of four lanes (at[k] >= 0), split into
     the values and the slopes, lanes in order: four 64-bit loads, where an emulated gather would
-    load eight floats one by one. The pairs' byte offsets are read back from memory one at a time:
-    a 32-bit load is an address as it stands, where extracting the indices from the register costs
-    a shift and a sign extension each, on the ports the pairs are shuffled on. */
+    load eight floats one by one. */
 template <class D>
 HWY_INLINE void loadPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D>> at,
                            hn::Vec<D>& value, hn::Vec<D>& slope) noexcept
 {
     static_assert (hn::MaxLanes (D()) == 4, "four lanes");
-    const hn::RebindToUnsigned<D> du;
     const hn::Half<D> dh;
     HWY_ALIGN std::uint32_t where[4];
-    hn::Store (hn::ShiftLeft<3> (hn::BitCast (du, at)), du, where);
-    const volatile std::uint32_t* offsets = where;
+    const auto* offsets = byteOffsetsOf (d, at, where);
     const auto* bytes = reinterpret_cast<const char*> (pairs);
     auto pair = [&] (int k) HWY_ATTR { return hn::LoadU (dh, reinterpret_cast<const float*> (bytes + offsets[k])); };
     const auto low = hn::Combine (d, pair (1), pair (0));
@@ -68,17 +76,14 @@ HWY_INLINE void loadPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D
 
 /** Entries at[k] and at[k] + 1 of a table of (value, slope) entries for each of four lanes
     (at[k] >= 0), as the values and slopes of both, lanes in order: one 128-bit load per lane and a
-    transpose, where an emulated gather would load sixteen floats one by one. The offsets are read
-    back from memory, as loadPairs does. */
+    transpose, where an emulated gather would load sixteen floats one by one. */
 template <class D>
 HWY_INLINE void loadEntryPairs (D d, const float* entries, hn::Vec<hn::RebindToSigned<D>> at,
                                 hn::Vec<D>& y0, hn::Vec<D>& m0, hn::Vec<D>& y1, hn::Vec<D>& m1) noexcept
 {
     static_assert (hn::MaxLanes (D()) == 4, "four lanes");
-    const hn::RebindToUnsigned<D> du;
     HWY_ALIGN std::uint32_t where[4];
-    hn::Store (hn::ShiftLeft<3> (hn::BitCast (du, at)), du, where);
-    const volatile std::uint32_t* offsets = where;
+    const auto* offsets = byteOffsetsOf (d, at, where);
     const auto* bytes = reinterpret_cast<const char*> (entries);
     auto lane = [&] (int k) HWY_ATTR { return hn::LoadU (d, reinterpret_cast<const float*> (bytes + offsets[k])); };
     const auto a = lane (0), b = lane (1), c = lane (2), e = lane (3);

@@ -28,8 +28,10 @@ void MultiVoiceOscillator::setLibrary (const WaveLibrary* library) noexcept
 
 void MultiVoiceOscillator::setSampleRate (float sampleRate)
 {
+    const auto& choice = BandLadder::BandChoice::forRate (sampleRate);
+
     for (auto& osc : oscillators)
-        osc.setSampleRate (sampleRate);
+        osc.setSampleRate (sampleRate, choice);
 
     pitchesSetFor = 0;
 }

@@ -13,8 +13,13 @@ void Oscillator::setLibrary (const WaveLibrary* newLibrary) noexcept
 
 void Oscillator::setSampleRate (float newSampleRate)
 {
+    setSampleRate (newSampleRate, BandLadder::BandChoice::forRate (newSampleRate));
+}
+
+void Oscillator::setSampleRate (float newSampleRate, const BandLadder::BandChoice& choice) noexcept
+{
     sampleRate = newSampleRate;
-    bandChoice = &BandLadder::BandChoice::forRate (newSampleRate);
+    bandChoice = &choice;
     lastNote = std::numeric_limits<float>::quiet_NaN();   // the same note may choose another table
 }
 

@@ -22,6 +22,9 @@ public:
         audio thread: a rate met for the first time computes its choice. */
     void setSampleRate (float newSampleRate);
 
+    /** setSampleRate with the rate's choice of tables already looked up (BandChoice::forRate). */
+    void setSampleRate (float newSampleRate, const BandLadder::BandChoice& choice) noexcept;
+
     /** The waves a file choice selects from; the oscillator then plays the wave at waveIndex. */
     void setLibrary (const WaveLibrary* newLibrary) noexcept;
 
@@ -74,7 +77,7 @@ public:
     int currentBand = 0;
 
 private:
-    const BandLadder::BandChoice* bandChoice = &BandLadder::BandChoice::forRate (44100.0);
+    const BandLadder::BandChoice* bandChoice = &BandLadder::BandChoice::atDefaultRate();
     float lastNote = std::numeric_limits<float>::quiet_NaN();   // NaN never equals: the first note always counts
 
     JUCE_LEAK_DETECTOR (Oscillator)

@@ -107,10 +107,8 @@ HWY_INLINE void readEntries (D d, const float* entries, hn::Vec<hn::RebindToSign
         // 64-bit words. Vector k holds lanes k, k + 4, ... in its 128-bit blocks; transposing each
         // block across the four vectors puts lanes 4j to 4j + 3 in block j, in order.
         constexpr int n = (int) hn::MaxLanes (D());
-        const hn::RebindToUnsigned<D> dwords;
         HWY_ALIGN std::uint32_t where[n];
-        hn::Store (hn::ShiftLeft<3> (hn::BitCast (dwords, at)), dwords, where);
-        const volatile std::uint32_t* offsets = where;
+        const auto* offsets = KernelHelpers::HWY_NAMESPACE::byteOffsetsOf (d, at, where);
         const auto* bytes = reinterpret_cast<const char*> (entries);
         auto lane = [&] (int k) HWY_ATTR { return _mm_loadu_ps (reinterpret_cast<const float*> (bytes + offsets[k])); };
 
