@@ -99,7 +99,7 @@ def measure_preset(render_tool, waves, preset, midis, tmp):
                           or abs(result["timbre_centroid"]) >= RESPONSE_CENTROID
                           or abs(result["timbre_loudness"]) >= RESPONSE_LOUDNESS)
     result["fingerprint"] = measure.fingerprint(mono, RATE)
-    result["spectrogram"] = np.concatenate([mono, measure.mono(takes["sweep"])])
+    result["sonogram"] = np.concatenate([mono, measure.mono(takes["sweep"])])
     return result
 
 
@@ -152,7 +152,7 @@ def write_grid(results, path):
             x = pad + (i % columns) * (cell_w + pad)
             if i and i % columns == 0:
                 y += cell_h + label_h + pad
-            level = measure.spectrogram_image(r["spectrogram"], RATE, cell_w, cell_h, seconds)
+            level = measure.sonogram_image(r["sonogram"], RATE, cell_w, cell_h, seconds)
             position = level * (len(stops) - 1)
             index = np.minimum(position.astype(int), len(stops) - 2)
             frac = (position - index)[..., None]
@@ -178,7 +178,7 @@ def write_markdown(results, nearest, path, picture):
         "",
         f"![Spectrograms of the test phrase, then one note whose pressure rises and whose timbre then sweeps, per preset]({picture})",
         "",
-        f"Nearest pair: {nearest[0]} and {nearest[1]}, {nearest[2]:.1f} dB apart (level-free third-octave spectrogram,",
+        f"Nearest pair: {nearest[0]} and {nearest[1]}, {nearest[2]:.1f} dB apart (level-free third-octave sonogram,",
         f"RMS over its cells; the bank keeps every pair at least {MIN_DISTANCE_DB:.0f} dB apart).",
         "",
         "| Category | Name | Description | Loudness (LUFS) | Peak (dBTP) | Centroid (Hz) | Attack (s) | Decay (s) | Pressure: LU, centroid | Timbre: LU, centroid |",

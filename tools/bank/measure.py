@@ -1,5 +1,5 @@
 """Measures of a rendered preset: loudness and true peak (EBU R128, through libebur128), spectral
-centroid, attack and decay times, and a level-free spectrogram used to tell presets apart.
+centroid, attack and decay times, and a level-free sonogram used to tell presets apart.
 
 Needs numpy and libebur128 (Debian: python3-numpy, libebur128-1), both installed by
 tools/install-deps.sh. Run with /usr/bin/python3, where Debian's numpy lives.
@@ -145,8 +145,8 @@ def distance(a, b):
     return float(np.sqrt(((a[:n] - b[:n]) ** 2).mean()))
 
 
-def spectrogram_image(signal, rate, width, height, seconds):
-    """A spectrogram as a (height x width) array of 0..1 brightness: log frequency 40 Hz to 16 kHz
+def sonogram_image(signal, rate, width, height, seconds):
+    """A sonogram as a (height x width) array of 0..1 brightness: log frequency 40 Hz to 16 kHz
     upward, time to the right, 70 dB of range below the picture's loudest cell."""
     size = 2048
     total = int(seconds * rate)
