@@ -47,4 +47,11 @@ juce::Path outline (juce::Rectangle<int> bounds, int titleWidth)
     p.lineTo ((float) l.gapLeft, y + 10.0f);
     return p;
 }
+
+juce::Rectangle<int> interior (juce::Rectangle<int> bounds) noexcept
+{
+    // The edges lie 8 px in (10 at the top, under the title box's 20 px band); the shadow stroke
+    // reaches 3 px either side of them, and its anti-aliasing a pixel more.
+    return bounds.withTrimmedLeft (12).withTrimmedRight (12).withTrimmedTop (titleBoxHeight).withTrimmedBottom (12);
+}
 }

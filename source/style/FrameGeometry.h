@@ -24,4 +24,8 @@ namespace FrameGeometry
     /** The open outline path: from the right end of the gap clockwise round the four corners
         back to its left end. The edges lie at x + 8, right - 8, y + 10 and bottom - 8. */
     juce::Path outline (juce::Rectangle<int> bounds, int titleWidth);
+
+    /** The area inside the frame that neither the outline, its 6 px shadow stroke nor the title
+        box reaches: a repaint that lies wholly in here need not draw the frame. */
+    juce::Rectangle<int> interior (juce::Rectangle<int> bounds) noexcept;
 }

@@ -1,5 +1,7 @@
 #include "style/KnobGeometry.h"
 
+#include <cmath>
+
 namespace KnobGeometry
 {
 Knob layout (int x, int y, int width, int height, float sliderPos, float startAngle, float endAngle) noexcept
@@ -43,5 +45,33 @@ ValueArc valueArc (float p, float startAngle, float endAngle, bool bipolar, bool
 
     arc.visible = arc.fromAngle != arc.toAngle;
     return arc;
+}
+
+juce::Rectangle<float> arcBounds (juce::Point<float> centre, float radius, float angleA, float angleB) noexcept
+{
+    const auto from = juce::jmin (angleA, angleB), to = juce::jmax (angleA, angleB);
+    const auto at = [&] (float a) { return centre.getPointOnCircumference (radius, a); };
+
+    if (! (to - from < juce::MathConstants<float>::twoPi))
+        return juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre);
+
+    // Points, not rectangles, are gathered: a rectangle's union ignores an empty one, and an arc
+    // along one axis has no height.
+    auto low = at (from), high = low;
+    const auto include = [&] (juce::Point<float> p)
+    {
+        low = { juce::jmin (low.x, p.x), juce::jmin (low.y, p.y) };
+        high = { juce::jmax (high.x, p.x), juce::jmax (high.y, p.y) };
+    };
+
+    include (at (to));
+
+    // The arc bulges past its ends where it crosses twelve, three, six or nine o'clock.
+    constexpr auto quarter = juce::MathConstants<float>::halfPi;
+
+    for (auto k = std::ceil (from / quarter); k * quarter <= to; k += 1.0f)
+        include (at (k * quarter));
+
+    return { low, high };
 }
 }

@@ -39,4 +39,9 @@ namespace KnobGeometry
         angle; bipolar ones (minimum below 0) from twelve o'clock to (p - 0.5) * 1.6 pi, and not at
         all while disabled or at the centre. */
     ValueArc valueArc (float p, float startAngle, float endAngle, bool bipolar, bool enabled) noexcept;
+
+    /** The smallest rectangle holding the arc of this radius round centre between two angles
+        (radians clockwise from twelve o'clock, in either order): what a value arc's end moving
+        from one angle to the other changes, before its stroke's width is added. */
+    juce::Rectangle<float> arcBounds (juce::Point<float> centre, float radius, float angleA, float angleB) noexcept;
 }

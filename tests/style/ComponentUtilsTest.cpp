@@ -55,6 +55,19 @@ TEST (PanelFrame, EdgesLieInsideTheBoundsAndTheTitleGapIsOpen)
         EXPECT_FALSE (painted (image, midX, b.getBottom() - 3));
         EXPECT_FALSE (painted (image, b.getRight() - 12, midY));
 
+        // Nothing of the frame reaches its interior, which is why a repaint lying wholly inside it
+        // may skip the frame.
+        const auto inside = FrameGeometry::interior (b);
+        int paintedInside = 0;
+
+        for (int y = inside.getY(); y < inside.getBottom(); ++y)
+            for (int x = inside.getX(); x < inside.getRight(); ++x)
+                paintedInside += painted (image, x, y) ? 1 : 0;
+
+        EXPECT_EQ (paintedInside, 0) << inside.toString();
+        EXPECT_TRUE (painted (image, inside.getX() - 2, midY));
+        EXPECT_TRUE (painted (image, midX, inside.getBottom() + 1));
+
         // The gap in the top edge, where the title sits.
         const auto layout = FrameGeometry::layout (b, titleWidth (c.title));
         const auto top = b.getY() + 10;
@@ -69,6 +82,29 @@ TEST (PanelFrame, EdgesLieInsideTheBoundsAndTheTitleGapIsOpen)
             EXPECT_TRUE (onLine (image, layout.gapRight + 1, top));
         }
     }
+}
+
+TEST (PanelFrame, ARepaintReachingPastTheInteriorStillDrawsTheEdge)
+{
+    const juce::Rectangle<int> bounds { 0, 0, 300, 200 };
+
+    const auto clippedTo = [&] (juce::Rectangle<int> clip)
+    {
+        return paintToImage (300, 200, [&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (clip);
+            ComponentUtils().drawOutlineAndLabel (g, bounds, "Mix");
+        });
+    };
+
+    // Each clip reaches two pixels past the interior, into the shadow stroke's halo.
+    const auto inside = FrameGeometry::interior (bounds);
+    const auto left = clippedTo ({ inside.getX() - 2, 90, 20, 20 });
+    const auto right = clippedTo ({ inside.getRight() - 18, 90, 20, 20 });
+    const auto bottom = clippedTo ({ 140, inside.getBottom() - 18, 20, 20 });
+    EXPECT_TRUE (painted (left, inside.getX() - 2, 100));
+    EXPECT_TRUE (painted (right, inside.getRight() + 1, 100));
+    EXPECT_TRUE (painted (bottom, 150, inside.getBottom() + 1));
 }
 
 TEST (PanelFrame, EmptyTitleLeavesAFourPixelGap)

@@ -147,6 +147,71 @@ TEST (RotaryKnob, PointerShowsTheSlidersOwnValueWhileTheArcShowsMod)
     EXPECT_TRUE (coloursClose (knob.onArc (image, 2.7f * pi), TavikColours::alabaster, 40));
 }
 
+// A live modulated value repaints only the arc between its old and new ends: every pixel that
+// differs between the two pictures must lie there.
+TEST (RotaryKnob, AMovingArcChangesOnlyThePixelsBetweenItsEnds)
+{
+    struct Case { double min, max, from, to; };
+    const Case cases[] = { { 0, 1, 0.2, 0.3 }, { 0, 1, 0.0, 1.0 }, { 0, 1, 0.45, 0.55 },
+                           { -1, 1, 0.3, 0.7 }, { -1, 1, 0.5, 0.9 }, { -1, 1, 0.02, 0.1 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.min) + " to " + juce::String (c.max) + ": " + juce::String (c.from) + " -> " + juce::String (c.to));
+        Knob knob (c.min, c.max, c.min);
+        const auto params = knob.slider.getRotaryParameters();
+        const auto endOf = [&] (double p)
+        {
+            return KnobGeometry::valueArc ((float) p, params.startAngleRadians, params.endAngleRadians, c.min < 0.0, true).toAngle;
+        };
+
+        knob.slider.getProperties().set ("MOD", c.from);
+        const auto before = paintToImage (knob.slider);
+        knob.slider.getProperties().set ("MOD", c.to);
+        const auto after = paintToImage (knob.slider);
+
+        const auto allowed = KnobGeometry::arcBounds (knob.geometry.centre, KnobGeometry::arcRadius (knob.geometry), endOf (c.from), endOf (c.to))
+                                 .expanded (3.0f).getSmallestIntegerContainer();
+        int changed = 0, outside = 0;
+
+        for (int y = 0; y < before.getHeight(); ++y)
+            for (int x = 0; x < before.getWidth(); ++x)
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                {
+                    ++changed;
+                    outside += allowed.contains (x, y) ? 0 : 1;
+                }
+
+        EXPECT_GT (changed, 0);
+        EXPECT_EQ (outside, 0) << "allowed " << allowed.toString();
+    }
+}
+
+TEST (KnobGeometry, ArcBoundsReachWhereTheArcCrossesTheClockQuarters)
+{
+    const juce::Point<float> c { 50.0f, 50.0f };
+    const float r = 20.0f, d = r * std::sqrt (0.5f);
+    struct Case { float a, b; juce::Rectangle<float> expected; };
+    const Case cases[] = {
+        { 0.0f, 0.5f * pi, { 50.0f, 30.0f, 20.0f, 20.0f } },                 // twelve to three o'clock
+        { 0.5f * pi, 0.0f, { 50.0f, 30.0f, 20.0f, 20.0f } },                 // either order
+        { -0.25f * pi, 0.25f * pi, { 50.0f - d, 30.0f, 2.0f * d, 20.0f - d } },   // over twelve o'clock
+        { 1.2f * pi, 2.8f * pi, { 30.0f, 30.0f, 40.0f, 20.0f + r * std::cos (0.2f * pi) } },   // a knob's whole travel
+        { 0.0f, 7.0f, { 30.0f, 30.0f, 40.0f, 40.0f } },                      // more than a turn: the circle
+    };
+
+    for (const auto& k : cases)
+    {
+        const auto& expected = k.expected;
+        const auto got = KnobGeometry::arcBounds (c, r, k.a, k.b);
+        SCOPED_TRACE (juce::String (k.a / pi) + " pi to " + juce::String (k.b / pi) + " pi: " + got.toString());
+        EXPECT_NEAR (got.getX(), expected.getX(), 1.0e-3f);
+        EXPECT_NEAR (got.getY(), expected.getY(), 1.0e-3f);
+        EXPECT_NEAR (got.getRight(), expected.getRight(), 1.0e-3f);
+        EXPECT_NEAR (got.getBottom(), expected.getBottom(), 1.0e-3f);
+    }
+}
+
 TEST (RotaryKnob, DisabledKnobHasAWhiteRing)
 {
     // The ring is a band under 3 px wide between two outlines: compare the same pixel of an

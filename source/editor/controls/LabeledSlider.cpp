@@ -1,6 +1,7 @@
 #include "editor/controls/LabeledSlider.h"
 #include "editor/controls/KnobLayout.h"
 #include "editor/ModulationSources.h"
+#include "style/KnobGeometry.h"
 
 LabeledSlider::LabeledSlider (const juce::String& labelText)
     : slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow)
@@ -87,6 +88,41 @@ void LabeledSlider::setColourHue (float hue)
     // A look and feel does not tell its users when its colours change.
     slider.repaint();
     label.repaint();
+}
+
+void LabeledSlider::showModulatedValue (double proportion)
+{
+    static const juce::Identifier modProperty { "MOD" };
+    constexpr auto steps = (double) ModRingOverlay::liveSteps;
+    proportion = std::round (juce::jlimit (0.0, 1.0, proportion) * steps) / steps;
+
+    auto& sliderProperties = slider.getProperties();
+    const auto* shown = sliderProperties.getVarPointer (modProperty);
+
+    if (shown != nullptr && (double) *shown == proportion)
+        return;
+
+    const auto before = shown != nullptr ? (double) *shown : slider.valueToProportionOfLength (slider.getValue());
+    sliderProperties.set (modProperty, proportion);
+    slider.repaint (valueArcBetween (before, proportion));
+}
+
+juce::Rectangle<int> LabeledSlider::valueArcBetween (double from, double to) const
+{
+    // The same dial the look and feel draws: the slider's area above its value box.
+    const auto area = slider.getLookAndFeel().getSliderLayout (const_cast<juce::Slider&> (slider)).sliderBounds;
+    const auto rotary = slider.getRotaryParameters();
+    const auto k = KnobGeometry::layout (area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                         0.0f, rotary.startAngleRadians, rotary.endAngleRadians);
+    const auto bipolar = slider.getMinimum() < 0.0;
+    const auto endOf = [&] (double p)
+    {
+        return KnobGeometry::valueArc ((float) p, rotary.startAngleRadians, rotary.endAngleRadians, bipolar, true).toAngle;
+    };
+
+    // The arc's 3 px stroke and a pixel of anti-aliasing either side of its path.
+    return KnobGeometry::arcBounds (k.centre, KnobGeometry::arcRadius (k), endOf (from), endOf (to))
+        .expanded (3.0f).getSmallestIntegerContainer();
 }
 
 void LabeledSlider::setTooltip (const juce::String& newTooltip)

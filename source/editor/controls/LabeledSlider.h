@@ -32,6 +32,12 @@ public:
     /** Shows the tooltip on the dial and the value box too, which cover this component. */
     void setTooltip (const juce::String& newTooltip) override;
 
+    /** Shows a live modulated value (normalised) on the value arc in place of the knob's own
+        value, as the look and feel's "MOD" property, kept to 1 / ModRingOverlay::liveSteps of the
+        travel. Repaints only the stretch of the arc between the old and the new value: a value an
+        LFO moves changes at every tick of the window's clock. */
+    void showModulatedValue (double proportion);
+
     /** True while the value box is shown in place of the name label. */
     bool isValueBoxShown() const noexcept { return valueBoxShown; }
 
@@ -93,6 +99,9 @@ private:
     };
 
     ValueBoxKeeper valueBoxKeeper { *this };
+
+    /** The part of the slider the value arc's end covers between two displayed proportions. */
+    juce::Rectangle<int> valueArcBetween (double from, double to) const;
 
     juce::Component* getValueBox() const;
     void setUpValueBox();

@@ -99,6 +99,11 @@ void FilterComponent::paint (juce::Graphics& g)
     g.fillAll (TavikColours::pistachio);
     drawFrame (g);
 
+    // The cutoff and resonance knobs' live markers repaint a few pixels beside the display many
+    // times a second; the curve is drawn only where the repaint reaches it.
+    if (! g.clipRegionIntersects (layout.display.expanded (2)))
+        return;
+
     const auto display = layout.display.toFloat();
     g.setColour (TavikColours::charcoal.withSaturation (0.01f));
     g.fillRect (display);
@@ -124,6 +129,13 @@ void FilterComponent::drawFrame (juce::Graphics& g) const
     // tab above still names the panel.
     const juce::String title (layout.titled ? "Filter" : "");
     const auto bounds = getLocalBounds();
+
+    // Inside the frame only its fill shows: a knob's live marker need not stroke the outline.
+    if (FrameGeometry::interior (bounds).contains (g.getClipBounds()))
+    {
+        g.fillAll (juce::Colours::yellowgreen);
+        return;
+    }
     const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat (title));
     const auto frame = FrameGeometry::layout (bounds, titleWidth);
     const auto outline = FrameGeometry::outline (bounds, titleWidth);

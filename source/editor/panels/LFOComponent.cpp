@@ -118,7 +118,10 @@ void LFOComponent::paint (juce::Graphics& g)
 {
     g.fillAll (TavikColours::pistachio.withRotatedHue (hue));
     drawOutlineAndLabel (g, getLocalBounds(), titled ? "LFO" : "");
-    drawLFO (g);
+
+    // A live marker on a knob beside it must not redraw the cycle ("random" would change too).
+    if (g.clipRegionIntersects (drawingArea.expanded (2)))
+        drawLFO (g);
 
     g.setColour (TavikColours::charcoal);
     g.setFont (11.0f);

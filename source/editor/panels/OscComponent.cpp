@@ -7,7 +7,6 @@
 
 namespace
 {
-const juce::Identifier modProperty { "MOD" };
 
 // With no voice sounding the arcs rest in the middle, where a bipolar knob shows no modulation.
 constexpr double restingModulation = 0.5;
@@ -161,16 +160,8 @@ void OscComponent::refreshModulation()
     const auto fineValue = shown != nullptr ? (double) shown->modulatedParam (fineParameter, false) : restingModulation;
     const auto panValue = shown != nullptr ? (double) shown->modulatedParam (panParameter, false) : restingModulation;
 
-    for (auto [knob, value] : { std::pair { &fine, fineValue }, std::pair { &pan, panValue } })
-    {
-        auto& knobProperties = knob->slider.getProperties();
-
-        if (! knobProperties.contains (modProperty) || (double) knobProperties[modProperty] != value)
-        {
-            knobProperties.set (modProperty, value);
-            knob->slider.repaint();
-        }
-    }
+    fine.showModulatedValue (fineValue);
+    pan.showModulatedValue (panValue);
 }
 
 void OscComponent::refreshThumbnail()

@@ -113,11 +113,13 @@ TEST_F (OscComponentTest, ModArcsFollowTheLastSoundingVoice)
 
     ASSERT_EQ (sounding.size(), 2u);
     const auto fineOf = [&] (SynthVoice* v) { return (double) v->modulatedParam (fine, false); };
-    ASSERT_NE (fineOf (sounding[0]), fineOf (sounding[1]));
+    // Shown to 1 / liveSteps of the travel, finer than a pixel of the arc.
+    constexpr double shownTo = 0.5 / ModRingOverlay::liveSteps;
+    ASSERT_GT (std::abs (fineOf (sounding[0]) - fineOf (sounding[1])), 4.0 * shownTo);
 
     panel.refresh();
-    EXPECT_EQ (modOf (panel, "Fine"), fineOf (sounding[1]));
-    EXPECT_EQ (modOf (panel, "Pan"), (double) sounding[1]->modulatedParam (pan, false));
+    EXPECT_NEAR (modOf (panel, "Fine"), fineOf (sounding[1]), shownTo);
+    EXPECT_NEAR (modOf (panel, "Pan"), (double) sounding[1]->modulatedParam (pan, false), shownTo);
     EXPECT_NE (modOf (panel, "Fine"), 0.5);
 
     driver.send (noteOff (2, 60));
