@@ -77,6 +77,7 @@ private:
 ModulationMatrixComponent::ModulationMatrixComponent (OstrelSynthAudioProcessor& p, juce::AudioProcessorValueTreeState& tree)
     : processor (p), apvts (tree)
 {
+    setOpaque (true);   // its paint covers it
     table.setModel (this);
 
     auto& header = table.getHeader();

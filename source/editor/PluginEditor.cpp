@@ -80,6 +80,7 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
     zoom = preferences.getZoom();
     keyboardShown = preferences.isKeyboardShown (p.wrapperType);
     content.onResize = [this] { layOutContent(); };
+    content.setOpaque (true);   // it covers the window: the window's own fill is not drawn beneath it
     addAndMakeVisible (content);
     setSize (EditorLayout::defaultWidth, EditorLayout::defaultHeight);
     startTimer (refreshMilliseconds);
@@ -244,7 +245,12 @@ void OstrelSynthAudioProcessorEditor::showMessage (juce::Component& where, const
 
 void OstrelSynthAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (TavikColours::amazon);
+    // The content covers the window, but JUCE does not count a zoomed (transformed) child as
+    // covering its parent: only the edges it may leave, a pixel or so, are filled here.
+    g.excludeClipRegion (content.getBoundsInParent().reduced (1));
+
+    if (! g.isClipEmpty())
+        g.fillAll (TavikColours::amazon);
 }
 
 void OstrelSynthAudioProcessorEditor::Content::paint (juce::Graphics& g)

@@ -13,6 +13,7 @@ PresetBrowser::PresetBrowser (OstrelSynthAudioProcessor& p)
     : processor (p), catalogue (p.getPresetCatalogue())
 {
     setComponentID ("presetBrowser");
+    setOpaque (true);   // its paint covers it
     setWantsKeyboardFocus (true);
 
     addAndMakeVisible (searchField);

@@ -5,6 +5,7 @@
 WaveformDrawingComponent::WaveformDrawingComponent (OstrelSynthAudioProcessor& processor)
     : waveformEditor (processor)
 {
+    setOpaque (true);   // its paint covers it
     addAndMakeVisible (setWavetableButton);
     addAndMakeVisible (waveformEditor);
     setWavetableButton.onClick = [this] { waveformEditor.handOver(); };

@@ -8,10 +8,11 @@ void ComponentUtils::drawOutlineAndLabel (juce::Graphics& g, juce::Rectangle<int
     // A knob's live marker or modulation arc repaints a few pixels inside a frame, many times a
     // second: stroking the whole outline (and laying out its title) for them would cost more than
     // what changed.
-    if (FrameGeometry::interior (bounds).contains (g.getClipBounds()))
+    const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat (text));
+
+    if (! FrameGeometry::reaches (bounds, titleWidth, g.getClipBounds()))
         return;
 
-    const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat (text));
     const auto layout = FrameGeometry::layout (bounds, titleWidth);
     const auto path = FrameGeometry::outline (bounds, titleWidth);
 

@@ -50,8 +50,16 @@ juce::Path outline (juce::Rectangle<int> bounds, int titleWidth)
 
 juce::Rectangle<int> interior (juce::Rectangle<int> bounds) noexcept
 {
-    // The edges lie 8 px in (10 at the top, under the title box's 20 px band); the shadow stroke
-    // reaches 3 px either side of them, and its anti-aliasing a pixel more.
-    return bounds.withTrimmedLeft (12).withTrimmedRight (12).withTrimmedTop (titleBoxHeight).withTrimmedBottom (12);
+    // The edges lie 8 px in (10 at the top); the shadow stroke reaches 3 px either side of them,
+    // and its anti-aliasing a pixel more.
+    return bounds.withTrimmedLeft (12).withTrimmedRight (12).withTrimmedTop (14).withTrimmedBottom (12);
+}
+
+bool reaches (juce::Rectangle<int> bounds, int titleWidth, juce::Rectangle<int> area) noexcept
+{
+    if (! area.intersects (bounds))
+        return false;
+
+    return ! interior (bounds).contains (area) || area.intersects (layout (bounds, titleWidth).titleBox);
 }
 }

@@ -25,7 +25,11 @@ namespace FrameGeometry
         back to its left end. The edges lie at x + 8, right - 8, y + 10 and bottom - 8. */
     juce::Path outline (juce::Rectangle<int> bounds, int titleWidth);
 
-    /** The area inside the frame that neither the outline, its 6 px shadow stroke nor the title
-        box reaches: a repaint that lies wholly in here need not draw the frame. */
+    /** The area inside the frame that neither the outline nor its 6 px shadow stroke reaches
+        (the title box may still reach into its top). */
     juce::Rectangle<int> interior (juce::Rectangle<int> bounds) noexcept;
+
+    /** Whether drawing the frame of a title `titleWidth` px wide can change any pixel of area: a
+        repaint of a few pixels inside a frame or beside it need not draw the frame again. */
+    bool reaches (juce::Rectangle<int> bounds, int titleWidth, juce::Rectangle<int> area) noexcept;
 }

@@ -58,11 +58,12 @@ TEST (PanelFrame, EdgesLieInsideTheBoundsAndTheTitleGapIsOpen)
         // Nothing of the frame reaches its interior, which is why a repaint lying wholly inside it
         // may skip the frame.
         const auto inside = FrameGeometry::interior (b);
+        const auto titleBox = FrameGeometry::layout (b, titleWidth (c.title)).titleBox;
         int paintedInside = 0;
 
         for (int y = inside.getY(); y < inside.getBottom(); ++y)
             for (int x = inside.getX(); x < inside.getRight(); ++x)
-                paintedInside += painted (image, x, y) ? 1 : 0;
+                paintedInside += painted (image, x, y) && ! titleBox.contains (x, y) ? 1 : 0;
 
         EXPECT_EQ (paintedInside, 0) << inside.toString();
         EXPECT_TRUE (painted (image, inside.getX() - 2, midY));
@@ -97,8 +98,13 @@ TEST (PanelFrame, ARepaintReachingPastTheInteriorStillDrawsTheEdge)
         });
     };
 
-    // Each clip reaches two pixels past the interior, into the shadow stroke's halo.
+    // Each clip reaches two pixels past the interior, into the shadow stroke's halo; the last lies
+    // in the interior but over the title.
     const auto inside = FrameGeometry::interior (bounds);
+    const auto titleBox = FrameGeometry::layout (bounds, titleWidth ("Mix")).titleBox;
+    EXPECT_TRUE (FrameGeometry::reaches (bounds, titleWidth ("Mix"), titleBox.withTrimmedTop (inside.getY()).withHeight (8)));
+    EXPECT_FALSE (FrameGeometry::reaches (bounds, titleWidth ("Mix"), inside.withTrimmedTop (titleBox.getBottom() - inside.getY())));
+    EXPECT_FALSE (FrameGeometry::reaches (bounds, titleWidth ("Mix"), bounds.translated (bounds.getWidth(), 0)));
     const auto left = clippedTo ({ inside.getX() - 2, 90, 20, 20 });
     const auto right = clippedTo ({ inside.getRight() - 18, 90, 20, 20 });
     const auto bottom = clippedTo ({ 140, inside.getBottom() - 18, 20, 20 });

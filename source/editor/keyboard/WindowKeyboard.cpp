@@ -26,6 +26,7 @@ float WindowKeyboard::StrikeKeyboard::strikeAt (float y, float keyLength) noexce
 
 WindowKeyboard::WindowKeyboard (WindowNoteQueue& queue) : sender (queue)
 {
+    setOpaque (true);   // its paint covers it
     instrument.setZoneLayout (settings.toLayout());
     instrument.addListener (&sender);
     makeKeyboard();

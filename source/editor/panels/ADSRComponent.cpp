@@ -5,6 +5,7 @@
 ADSRComponent::ADSRComponent (juce::AudioProcessorValueTreeState& tree, AdsrComponentParams record)
     : envelopeEditor (tree, record)
 {
+    setOpaque (true);   // its paint covers it
     // The panel's own look and feel also gives the envelope drawing its background colour.
     setLookAndFeel (&panelLookAndFeel);
 

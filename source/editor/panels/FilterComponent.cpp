@@ -129,14 +129,14 @@ void FilterComponent::drawFrame (juce::Graphics& g) const
     // tab above still names the panel.
     const juce::String title (layout.titled ? "Filter" : "");
     const auto bounds = getLocalBounds();
+    const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat (title));
 
     // Inside the frame only its fill shows: a knob's live marker need not stroke the outline.
-    if (FrameGeometry::interior (bounds).contains (g.getClipBounds()))
+    if (! FrameGeometry::reaches (bounds, titleWidth, g.getClipBounds()))
     {
         g.fillAll (juce::Colours::yellowgreen);
         return;
     }
-    const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat (title));
     const auto frame = FrameGeometry::layout (bounds, titleWidth);
     const auto outline = FrameGeometry::outline (bounds, titleWidth);
 

@@ -3,6 +3,8 @@
 
 TabbedPanel::TabbedPanel()
 {
+    // Its paint covers it: what lies beneath is not drawn for it (a third of a frame's pixels).
+    setOpaque (true);
     addAndMakeVisible (tabs);
 }
 
