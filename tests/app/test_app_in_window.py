@@ -25,7 +25,8 @@ Sessions, on one home folder:
   7. start again: a knob drag and Ctrl+Z, Randomize and the undo button; the saved state then holds
      exactly the sound the session started with.
   8. a fresh home: the on-screen keyboard's key and the computer's A key sound on the JACK output
-     (recorded with jack_capture), the settings menu sets the pitch-bend range and the 150 % zoom,
+     (recorded with jack_capture), the settings menu sets the pitch-bend range, a key dragged far
+     to the right then bends exactly that range (measured on the recording), the 150 % zoom,
      and the zoomed panels lie where the 100 % layout, scaled, puts them.
   9. a fresh home: the "LFO 1" tab dragged onto the Cutoff knob routes LFO 1 to the cutoff (a ring
      shows); an Alt-drag on the knob deepens the route and Ctrl+Z takes that back; quit; the saved
@@ -256,6 +257,11 @@ class AppSession:
     def capture_peak(self, name, action, seconds=3):
         """Records the app's JACK outputs with jack_capture while the action runs (it starts once
         the recorder is connected); returns the peak of the recording, in full scale."""
+        samples = self.capture(name, action, seconds)
+        return float(np.max(np.abs(samples))) if samples.size else 0.0
+
+    def capture(self, name, action, seconds=3):
+        """As capture_peak, returning the recording: a frames x 2 array in full scale, at 48 kHz."""
         path = os.path.join(OUT, f"{self.label}-{name}.wav")
         recorder = subprocess.Popen(["jack_capture", "-d", str(seconds), "-b", "16",
                                      "-p", "OstrelSynth:out_1", "-p", "OstrelSynth:out_2", path],
@@ -275,8 +281,7 @@ class AppSession:
             frames = f.readframes(f.getnframes())
             count = f.getnframes()
         check(count >= 48000 * (seconds - 1), f"jack_capture recorded {count} frames, not {seconds} s")
-        samples = np.frombuffer(frames, dtype="<i2")
-        return float(np.max(np.abs(samples.astype(np.int32)))) / 32768.0 if samples.size else 0.0
+        return np.frombuffer(frames, dtype="<i2").astype(np.float64).reshape(-1, 2) / 32768.0
 
     def kill(self):
         if self.process is not None and self.process.poll() is None:
@@ -1052,6 +1057,18 @@ def session_undo(run, display, jack, home, folder, params, start_state):
         s.kill()
 
 
+def dominant_frequency(signal, rate=48000):
+    """The frequency of the strongest spectral peak between 30 Hz and 8 kHz (Hann window, eight
+    times zero-padded, the peak refined on a parabola through its three bins)."""
+    n = len(signal)
+    spectrum = np.abs(np.fft.rfft(signal * np.hanning(n), 8 * n))
+    bin_hz = rate / (8 * n)
+    lo, hi = int(30 / bin_hz), int(8000 / bin_hz)
+    k = lo + int(np.argmax(spectrum[lo:hi]))
+    a, b, c = np.log(spectrum[k - 1:k + 2] + 1e-30)
+    return (k + 0.5 * (a - c) / (a - 2 * b + c)) * bin_hz
+
+
 def settings_submenu_pick(run, s, path_text, index, column_count):
     """Opens the settings menu, hovers its submenu item and clicks the index'th entry of the
     submenu's first column (the range menus hold twelve entries to a column)."""
@@ -1131,6 +1148,38 @@ def session_keyboard_and_zoom(run, display, jack, home, require):
             settings_submenu_pick(run, s, "Pitch-bend range", BEND_RANGE - 1, column_count=8)
             s.park_pointer()
             time.sleep(0.3)
+
+        with run.step(f"keyboard: a key dragged far to the right bends a full {BEND_RANGE} semitones"):
+            # The keyboard bends by the keys the mouse crosses, up to the range the settings give it,
+            # and the synthesiser hears the same range: the held note must rise exactly an octave.
+            # Had either side kept the default 48, the rise would be a quarter or four times that.
+            y = ky + kh * 3 // 4
+            start_x = kx + kw // 2
+
+            def bend_up():
+                s.x.move(start_x, y)
+                s.x.run("xdotool", "mousedown", "1")
+                time.sleep(0.8)
+                for step in range(1, 9):
+                    s.x.move(start_x + (kx + kw - 4 - start_x) * step // 8, y)
+                    time.sleep(0.02)
+                time.sleep(1.2)
+                s.x.run("xdotool", "mouseup", "1")
+
+            audio = s.capture("bend", bend_up, seconds=4).mean(axis=1)
+            s.park_pointer()
+            sounding = np.flatnonzero(np.abs(audio) >= SILENCE)
+            check(sounding.size > 0, "the held key left the output silent")
+            onset = int(sounding[0])
+            before = audio[onset + 7200:onset + 26400]      # 0.15-0.55 s after the note began
+            after = audio[onset + 62400:onset + 86400]      # 1.3-1.8 s: the bend has settled
+            check(len(after) == 86400 - 62400, "the recording ended before the bend could be heard")
+            f0, f1 = dominant_frequency(before), dominant_frequency(after)
+            semitones = 12 * np.log2(f1 / f0)
+            print(f"  held note {f0:.1f} Hz, bent {f1:.1f} Hz: {semitones:+.2f} semitones")
+            check(abs(semitones - BEND_RANGE) < 0.3,
+                  f"a full bend with the range at {BEND_RANGE} moved the note {semitones:+.2f} semitones "
+                  f"({f0:.1f} -> {f1:.1f} Hz)")
 
         with run.step(f"settings: zoom {ZOOM} %"):
             menu = s.map.settings_menu
