@@ -75,9 +75,12 @@ def spectral_centroid(x, rate):
     return float(np.sum(freqs * spectrum) / (np.sum(spectrum) + 1e-20))
 
 
-def render_preset_reference(render, preset, note_seconds, total_seconds, rate=48000, repeats=1, period=None, velocity=100):
+def render_preset_reference(render, preset, note_seconds, total_seconds, rate=48000, repeats=1, period=None, velocity=100,
+                            sixteen_bits=False):
     """ostrel-render playing A4 on channel 1 with a factory preset: the take a host's recording of
-    the same preset is compared with. Mono sum, as a frames array."""
+    the same preset is compared with. Mono sum, as a frames array. With sixteen_bits, each channel is
+    rounded to 16 bits first, as jack_capture records it: the rounding's noise floor lies under
+    every bin of a spectrum, and a brightness weighted by magnitude counts it."""
     import os
     import subprocess
     import tempfile
@@ -109,6 +112,8 @@ def render_preset_reference(render, preset, note_seconds, total_seconds, rate=48
         subprocess.run([render, midi, "-o", out, "--preset", preset, "--bits", "32f", "--rate", str(rate),
                         "--tail", "0", "--quiet"], check=True, capture_output=True, timeout=120)
         _, audio = read_wav(out)
+    if sixteen_bits:
+        audio = np.clip(np.round(audio * 32768.0), -32768, 32767) / 32768.0
     return audio.sum(axis=1)
 
 

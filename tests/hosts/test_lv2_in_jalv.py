@@ -4,7 +4,9 @@
 lv2ls and lv2info (lilv-utils) must find the bundle and read its metadata: name, ports, and the 81
 parameters, with the IDs the processor has. Then jalv, a real LV2 host, runs it on a JACK server
 with the dummy driver (no sound card needed): jack_midiseq plays A4 into it, jack_capture records its
-outputs, and the recording must be a 440 Hz tone on both channels.
+outputs, and the recording must be a 440 Hz tone on both channels. Then jalv loads the factory preset
+"Round Bass" by its LV2 preset URI, and its take must match ostrel-render's of the same preset in level
+and brightness.
 
 Environment: OSTREL_LV2 (the built bundle), OSTREL_LV2_URI (its URI), OSTREL_RENDER (ostrel-render, for
 the parameter list).
@@ -131,21 +133,22 @@ def jalv_plays_a_note(env, preset=None):
             check(abs(pitch - 440.0) < 1.5, f"A4 sounds at {pitch:.2f} Hz (440 expected)")
             return audio.sum(axis=1)
 
-        # The first whole note of the take against ostrel-render's. Ardour's takes of the same preset
-        # match ostrel-render within 1.5 dB and 10 % of brightness; jalv's match in level but are
-        # brighter (620 Hz against 448 Hz for "Round Bass", for a reason not yet found), so here the
-        # preset must have moved the brightness from the plug-in's default most of the way there.
+        # The first whole note of the take against ostrel-render's, rounded to 16 bits as
+        # jack_capture records it (a brightness weighted by magnitude counts the rounding's noise
+        # floor: unrounded, the same sound measures 450 Hz against the take's 521).
         take = first_whole_note(audio.sum(axis=1), rate, 0.7)
         if not check(len(take) == int(rate * 0.7), "the take holds a whole note after silence"):
             return None
         # jack_midiseq plays its notes at velocity 64.
         reference = held_part(render_preset_reference(os.environ["OSTREL_RENDER"], preset, note_seconds=0.75,
-                                                      total_seconds=2.0, rate=RATE, velocity=64), RATE, 0.7)
+                                                      total_seconds=2.0, rate=RATE, velocity=64, sixteen_bits=True), RATE, 0.7)
         take_db, ref_db = energy_db(take), energy_db(reference)
         take_c, ref_c = spectral_centroid(take, rate), spectral_centroid(reference, RATE)
         print(f"jalv {preset!r}: energy {take_db:.2f} dB, ostrel-render {ref_db:.2f} dB; "
               f"centroid {take_c:.0f} Hz, ostrel-render {ref_c:.0f} Hz")
         check(abs(take_db - ref_db) < 1.5, f"jalv {preset!r}: energy within 1.5 dB of ostrel-render's")
+        check(abs(take_c - ref_c) < 0.05 * ref_c, f"jalv {preset!r}: brightness within 5 % of ostrel-render's "
+                                                  f"({take_c:.0f} Hz against {ref_c:.0f} Hz)")
         return take
     finally:
         for p in reversed(processes):
@@ -165,16 +168,8 @@ def main():
     # Only the bundle under test: a copy installed in ~/.lv2 or /usr/lib/lv2 must not stand in for it.
     env = dict(os.environ, LV2_PATH=os.path.dirname(os.path.abspath(bundle)))
     lilv_checks(env)
-    plain = jalv_plays_a_note(env)
-    take = jalv_plays_a_note(env, PRESET)
-    if plain is not None and take is not None:
-        plain_c, take_c = spectral_centroid(held_part(plain, RATE, 0.7), RATE), spectral_centroid(take, RATE)
-        reference = held_part(render_preset_reference(os.environ["OSTREL_RENDER"], PRESET, note_seconds=0.75,
-                                                      total_seconds=2.0, rate=RATE, velocity=64), RATE, 0.7)
-        ref_c = spectral_centroid(reference, RATE)
-        check(abs(take_c - ref_c) < 0.5 * abs(plain_c - ref_c),
-              f"jalv: the preset moves the brightness from {plain_c:.0f} Hz (default sound) to {take_c:.0f} Hz, "
-              f"most of the way to ostrel-render's {ref_c:.0f} Hz")
+    jalv_plays_a_note(env)
+    jalv_plays_a_note(env, PRESET)
     return report.exit_code()
 
 
