@@ -1,6 +1,7 @@
 #include "editor/controls/LabeledSlider.h"
 #include "editor/controls/KnobLayout.h"
 #include "editor/ModulationSources.h"
+#include "editor/controls/WholeScaleImageCache.h"
 #include "style/KnobGeometry.h"
 
 LabeledSlider::LabeledSlider (const juce::String& labelText)
@@ -15,6 +16,9 @@ LabeledSlider::LabeledSlider (const juce::String& labelText)
     addAndMakeVisible (slider);
     slider.setName (labelText + "Slider");
     slider.setLookAndFeel (&customLookAndFeel);
+    // The dial is the window's costliest drawing, and a live modulation marker or a frame of the
+    // window around it asks for it again many times a second while it has not changed.
+    slider.setCachedComponentImage (new WholeScaleImageCache (slider));
 
     label.addMouseListener (this, false);
     label.setFont (juce::Font (11.0f));

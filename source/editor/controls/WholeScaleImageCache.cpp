@@ -1,0 +1,63 @@
+#include "editor/controls/WholeScaleImageCache.h"
+
+#include <cmath>
+
+bool WholeScaleImageCache::isWhole (float scale) noexcept
+{
+    return scale >= 1.0f && std::abs (scale - std::round (scale)) < 1.0e-4f;
+}
+
+void WholeScaleImageCache::paint (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (! isWhole (scale))
+    {
+        releaseResources();
+        component.paintEntireComponent (g, false);
+        return;
+    }
+
+    const auto bounds = component.getLocalBounds();
+    const auto wholeScale = juce::roundToInt (scale);
+    const auto imageBounds = bounds * wholeScale;
+
+    if (image.isNull() || image.getBounds() != imageBounds)
+    {
+        image = juce::Image (juce::Image::ARGB, juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
+                             true, juce::SoftwareImageType());
+        validArea.clear();
+    }
+
+    if (! validArea.containsRectangle (bounds))
+    {
+        // Only what was thrown away is drawn again, onto transparent pixels.
+        juce::Graphics ig (image);
+        auto& context = ig.getInternalContext();
+        context.addTransform (juce::AffineTransform::scale ((float) wholeScale));
+
+        for (const auto& valid : validArea)
+            context.excludeClipRectangle (valid);
+
+        context.setFill (juce::Colours::transparentBlack);
+        context.fillRect (bounds, true);
+        context.setFill (juce::Colours::black);
+        component.paintEntireComponent (ig, true);
+        validArea = bounds;
+    }
+
+    g.setColour (juce::Colours::black.withAlpha (component.getAlpha()));
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / (float) wholeScale), false);
+}
+
+bool WholeScaleImageCache::invalidateAll()
+{
+    validArea.clear();
+    return true;
+}
+
+bool WholeScaleImageCache::invalidate (const juce::Rectangle<int>& area)
+{
+    validArea.subtract (area);
+    return true;
+}
