@@ -37,11 +37,17 @@ void ModRingOverlay::setLiveValue (std::optional<float> proportion)
     if (proportion == liveValue)
         return;
 
-    // Only the marker's old and new places are painted again: a value an LFO moves changes at
-    // every tick of the window's clock, and the dial beneath need not be drawn whole for it.
+    // Only the marker's old and new places are painted again, as one rectangle round both: a
+    // value an LFO moves changes at every tick of the window's clock, and the dial beneath need not
+    // be drawn whole for it. (Two overlapping rectangles would reach the display as several.)
+    juce::Rectangle<int> changed;
+
     for (const auto& value : { liveValue, proportion })
         if (value.has_value())
-            repaint (markerArea (*value).getSmallestIntegerContainer().expanded (1));
+            changed = changed.getUnion (markerArea (*value).getSmallestIntegerContainer().expanded (1));
+
+    if (! changed.isEmpty())
+        repaint (changed);
 
     liveValue = proportion;
 }
