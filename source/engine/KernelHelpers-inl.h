@@ -74,6 +74,23 @@ HWY_INLINE void loadPairs (D d, const float* pairs, hn::Vec<hn::RebindToSigned<D
     slope = hn::ConcatOdd (d, high, low);
 }
 
+/** The values and slopes of each lane's two entries from four vectors that hold, in each 128-bit
+    block, one lane's entries (value, slope, next value, next slope): vector k holds lanes k,
+    k + 4, ... in its blocks. Lanes come out in order, 4j to 4j + 3 from block j: the same steps at
+    every vector width. */
+template <class D>
+HWY_INLINE void transposeEntries (D d, hn::Vec<D> a, hn::Vec<D> b, hn::Vec<D> c, hn::Vec<D> e,
+                                  hn::Vec<D>& y0, hn::Vec<D>& m0, hn::Vec<D>& y1, hn::Vec<D>& m1) noexcept
+{
+    const hn::Repartition<std::uint64_t, D> d64;
+    const auto lowAB = hn::BitCast (d64, hn::InterleaveLower (d, a, b)), lowCE = hn::BitCast (d64, hn::InterleaveLower (d, c, e));   // y0 y0 m0 m0
+    const auto highAB = hn::BitCast (d64, hn::InterleaveUpper (d, a, b)), highCE = hn::BitCast (d64, hn::InterleaveUpper (d, c, e)); // y1 y1 m1 m1
+    y0 = hn::BitCast (d, hn::InterleaveLower (d64, lowAB, lowCE));
+    m0 = hn::BitCast (d, hn::InterleaveUpper (d64, lowAB, lowCE));
+    y1 = hn::BitCast (d, hn::InterleaveLower (d64, highAB, highCE));
+    m1 = hn::BitCast (d, hn::InterleaveUpper (d64, highAB, highCE));
+}
+
 /** Entries at[k] and at[k] + 1 of a table of (value, slope) entries for each of four lanes
     (at[k] >= 0), as the values and slopes of both, lanes in order: one 128-bit load per lane and a
     transpose, where an emulated gather would load sixteen floats one by one. */
@@ -86,13 +103,7 @@ HWY_INLINE void loadEntryPairs (D d, const float* entries, hn::Vec<hn::RebindToS
     const auto* offsets = byteOffsetsOf (d, at, where);
     const auto* bytes = reinterpret_cast<const char*> (entries);
     auto lane = [&] (int k) HWY_ATTR { return hn::LoadU (d, reinterpret_cast<const float*> (bytes + offsets[k])); };
-    const auto a = lane (0), b = lane (1), c = lane (2), e = lane (3);
-    const auto lowAB = hn::InterleaveLower (d, a, b), lowCE = hn::InterleaveLower (d, c, e);     // y0 y0 m0 m0
-    const auto highAB = hn::InterleaveUpper (d, a, b), highCE = hn::InterleaveUpper (d, c, e);   // y1 y1 m1 m1
-    y0 = hn::ConcatLowerLower (d, lowCE, lowAB);
-    m0 = hn::ConcatUpperUpper (d, lowCE, lowAB);
-    y1 = hn::ConcatLowerLower (d, highCE, highAB);
-    m1 = hn::ConcatUpperUpper (d, highCE, highAB);
+    transposeEntries (d, lane (0), lane (1), lane (2), lane (3), y0, m0, y1, m1);
 }
 #endif
 } // namespace KernelHelpers::HWY_NAMESPACE

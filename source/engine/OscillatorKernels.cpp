@@ -112,37 +112,26 @@ HWY_INLINE void readEntries (D d, const float* entries, hn::Vec<hn::RebindToSign
         const auto* bytes = reinterpret_cast<const char*> (entries);
         auto lane = [&] (int k) HWY_ATTR { return _mm_loadu_ps (reinterpret_cast<const float*> (bytes + offsets[k])); };
 
+        hn::Vec<D> z[4];
+
         if constexpr (n == 8)
         {
-            __m256 z[4];
             for (int k = 0; k < 4; ++k)
-                z[k] = _mm256_insertf128_ps (_mm256_castps128_ps256 (lane (k)), lane (k + 4), 1);
-            const auto t0 = _mm256_unpacklo_ps (z[0], z[1]), t1 = _mm256_unpacklo_ps (z[2], z[3]);
-            const auto t2 = _mm256_unpackhi_ps (z[0], z[1]), t3 = _mm256_unpackhi_ps (z[2], z[3]);
-            y0 = hn::Vec<D> { _mm256_shuffle_ps (t0, t1, _MM_SHUFFLE (1, 0, 1, 0)) };
-            m0 = hn::Vec<D> { _mm256_shuffle_ps (t0, t1, _MM_SHUFFLE (3, 2, 3, 2)) };
-            y1 = hn::Vec<D> { _mm256_shuffle_ps (t2, t3, _MM_SHUFFLE (1, 0, 1, 0)) };
-            m1 = hn::Vec<D> { _mm256_shuffle_ps (t2, t3, _MM_SHUFFLE (3, 2, 3, 2)) };
+                z[k] = hn::Vec<D> { _mm256_insertf128_ps (_mm256_castps128_ps256 (lane (k)), lane (k + 4), 1) };
         }
   #if HWY_TARGET != HWY_AVX2
         else
         {
-            __m512 z[4];
             for (int k = 0; k < 4; ++k)
             {
-                z[k] = _mm512_castps128_ps512 (lane (k));
-                z[k] = _mm512_insertf32x4 (z[k], lane (k + 4), 1);
-                z[k] = _mm512_insertf32x4 (z[k], lane (k + 8), 2);
-                z[k] = _mm512_insertf32x4 (z[k], lane (k + 12), 3);
+                auto block = _mm512_castps128_ps512 (lane (k));
+                block = _mm512_insertf32x4 (block, lane (k + 4), 1);
+                block = _mm512_insertf32x4 (block, lane (k + 8), 2);
+                z[k] = hn::Vec<D> { _mm512_insertf32x4 (block, lane (k + 12), 3) };
             }
-            const auto t0 = _mm512_unpacklo_ps (z[0], z[1]), t1 = _mm512_unpacklo_ps (z[2], z[3]);
-            const auto t2 = _mm512_unpackhi_ps (z[0], z[1]), t3 = _mm512_unpackhi_ps (z[2], z[3]);
-            y0 = hn::Vec<D> { _mm512_shuffle_ps (t0, t1, _MM_SHUFFLE (1, 0, 1, 0)) };
-            m0 = hn::Vec<D> { _mm512_shuffle_ps (t0, t1, _MM_SHUFFLE (3, 2, 3, 2)) };
-            y1 = hn::Vec<D> { _mm512_shuffle_ps (t2, t3, _MM_SHUFFLE (1, 0, 1, 0)) };
-            m1 = hn::Vec<D> { _mm512_shuffle_ps (t2, t3, _MM_SHUFFLE (3, 2, 3, 2)) };
         }
   #endif
+        KernelHelpers::HWY_NAMESPACE::transposeEntries (d, z[0], z[1], z[2], z[3], y0, m0, y1, m1);
         return;
     }
 #endif

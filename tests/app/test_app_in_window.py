@@ -56,9 +56,11 @@ import xml.etree.ElementTree as ET
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hosts"))
 
 from app_driver import (X, Display, JackServer, StepFailed, changed_box, cpu_seconds, crop,  # noqa: E402
                         differing_pixels, peak_memory_kib, write_png)
+from host_checks import pitch_of_loudest_stretch  # noqa: E402
 from saved_state import SavedState, read_saved_state  # noqa: E402
 from ui_map import UiMap  # noqa: E402
 
@@ -1057,18 +1059,6 @@ def session_undo(run, display, jack, home, folder, params, start_state):
         s.kill()
 
 
-def dominant_frequency(signal, rate=48000):
-    """The frequency of the strongest spectral peak between 30 Hz and 8 kHz (Hann window, eight
-    times zero-padded, the peak refined on a parabola through its three bins)."""
-    n = len(signal)
-    spectrum = np.abs(np.fft.rfft(signal * np.hanning(n), 8 * n))
-    bin_hz = rate / (8 * n)
-    lo, hi = int(30 / bin_hz), int(8000 / bin_hz)
-    k = lo + int(np.argmax(spectrum[lo:hi]))
-    a, b, c = np.log(spectrum[k - 1:k + 2] + 1e-30)
-    return (k + 0.5 * (a - c) / (a - 2 * b + c)) * bin_hz
-
-
 def settings_submenu_pick(run, s, path_text, index, column_count):
     """Opens the settings menu, hovers its submenu item and clicks the index'th entry of the
     submenu's first column (the range menus hold twelve entries to a column)."""
@@ -1174,7 +1164,9 @@ def session_keyboard_and_zoom(run, display, jack, home, require):
             before = audio[onset + 7200:onset + 26400]      # 0.15-0.55 s after the note began
             after = audio[onset + 62400:onset + 86400]      # 1.3-1.8 s: the bend has settled
             check(len(after) == 86400 - 62400, "the recording ended before the bend could be heard")
-            f0, f1 = dominant_frequency(before), dominant_frequency(after)
+            # Each stretch measured whole (eight times zero-padded: 0.3 Hz steps, 0.002 semitones here).
+            f0 = pitch_of_loudest_stretch(before, 48000, seconds=len(before) / 48000)
+            f1 = pitch_of_loudest_stretch(after, 48000, seconds=len(after) / 48000)
             semitones = 12 * np.log2(f1 / f0)
             print(f"  held note {f0:.1f} Hz, bent {f1:.1f} Hz: {semitones:+.2f} semitones")
             check(abs(semitones - BEND_RANGE) < 0.3,

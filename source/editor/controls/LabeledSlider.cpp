@@ -111,10 +111,10 @@ void LabeledSlider::showModulatedValue (double proportion)
     slider.repaint (valueArcBetween (before, proportion));
 }
 
-juce::Rectangle<int> LabeledSlider::valueArcBetween (double from, double to) const
+juce::Rectangle<int> LabeledSlider::valueArcBetween (double from, double to)
 {
     // The same dial the look and feel draws: the slider's area above its value box.
-    const auto area = slider.getLookAndFeel().getSliderLayout (const_cast<juce::Slider&> (slider)).sliderBounds;
+    const auto area = slider.getLookAndFeel().getSliderLayout (slider).sliderBounds;
     const auto rotary = slider.getRotaryParameters();
     const auto k = KnobGeometry::layout (area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                          0.0f, rotary.startAngleRadians, rotary.endAngleRadians);

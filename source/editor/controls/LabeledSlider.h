@@ -101,7 +101,7 @@ private:
     ValueBoxKeeper valueBoxKeeper { *this };
 
     /** The part of the slider the value arc's end covers between two displayed proportions. */
-    juce::Rectangle<int> valueArcBetween (double from, double to) const;
+    juce::Rectangle<int> valueArcBetween (double from, double to);
 
     juce::Component* getValueBox() const;
     void setUpValueBox();
