@@ -30,6 +30,7 @@ bool ModulationRoutes::connect (const Route& route)
         return false;
 
     rows.push_back (route);
+    rowChanges.fetch_add (1, std::memory_order_release);
     return true;
 }
 
@@ -56,6 +57,7 @@ void ModulationRoutes::disconnect (const Route& route)
         store.setAmount (t, route.source, 0.0f);
 
     rows.erase (std::remove (rows.begin(), rows.end(), route), rows.end());
+    rowChanges.fetch_add (1, std::memory_order_release);
 }
 
 void ModulationRoutes::addRowsForNonZeroAmounts()
@@ -72,7 +74,10 @@ void ModulationRoutes::addRowsForNonZeroAmounts()
             const Route route { s, targets[(size_t) t]->getParameterID() };
 
             if (std::find (rows.begin(), rows.end(), route) == rows.end())
+            {
                 rows.push_back (route);
+                rowChanges.fetch_add (1, std::memory_order_release);
+            }
         }
     }
 }
@@ -124,6 +129,8 @@ void ModulationRoutes::replaceAll (const std::vector<RouteAmount>& routes)
             store.setAmount (t, s, found != wanted.end() ? found->second : 0.0f);
         }
     }
+
+    rowChanges.fetch_add (1, std::memory_order_release);
 }
 
 juce::String ModulationRoutes::sourceName (int source)

@@ -4,6 +4,8 @@
 
 #include "engine/Synth.h"
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 /** The modulation matrix's rows: the (source, target) connections the user made, in the order made,
@@ -57,6 +59,13 @@ public:
     /** getRows() with each row's amount. */
     std::vector<RouteAmount> getRowsWithAmounts();
 
+    /** Changes whenever a row or an amount does, wherever the change came from: a display that
+        sees the same revision again has nothing new to read. Read it before the rows. */
+    std::uint64_t getRevision() const noexcept
+    {
+        return (std::uint64_t) rowChanges.load (std::memory_order_acquire) << 32 | store.getAmountChanges();
+    }
+
     /** Makes these the only connections: every amount not listed goes back to 0. Routes that are not
         routable are skipped; a connection listed twice keeps its first row and its last amount. */
     void replaceAll (const std::vector<RouteAmount>&);
@@ -74,6 +83,7 @@ private:
     juce::AudioProcessorValueTreeState& apvts;
     juce::CriticalSection lock;
     std::vector<Route> rows;
+    std::atomic<std::uint32_t> rowChanges { 0 };   // counts changes to rows, under the lock
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationRoutes)
 };

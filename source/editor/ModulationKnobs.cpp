@@ -104,15 +104,23 @@ LabeledSlider* ModulationKnobs::findKnob (const juce::String& parameterID) const
 //==============================================================================
 void ModulationKnobs::refresh()
 {
+    // The rings are read again only when a route or a depth changed since they were shown: the
+    // window's clock calls this 30 times a second, and the routes seldom change.
+    const auto revision = processor.modulationRoutes.getRevision();
+
+    if (! shownRevision.has_value() || *shownRevision != revision)
+    {
+        shownRevision = revision;
+        showRoutes();
+    }
+
+    showLiveValues();
+}
+
+void ModulationKnobs::showRoutes()
+{
     const auto routes = processor.modulationRoutes.getRowsWithAmounts();
-
-    // The last sounding voice in the synthesiser's order, as the oscillators' Fine and Pan show.
-    // Its display query only reads atomics, while the audio thread renders.
-    SynthVoice* shown = nullptr;
-
-    for (auto* voice : processor.synth.synthVoices)
-        if (voice->isSounding())
-            shown = voice;
+    routedKnobs.clear();
 
     for (const auto& k : knobs)
     {
@@ -124,11 +132,27 @@ void ModulationKnobs::refresh()
                 rings.push_back ({ route.route.source, route.amount, ModulationSources::colourFor (route.route.source),
                                    ModulationSources::routeText (route.route.source, k.knob->getName(), route.amount) });
 
-        const auto routed = ! rings.empty();
+        if (! rings.empty())
+            routedKnobs.push_back (&k);
+
+        // A knob that loses its last route loses its marker with it.
         k.knob->rings.setRings (std::move (rings));
-        k.knob->rings.setLiveValue (routed && shown != nullptr ? std::optional<float> (shown->modulatedParam (k.parameter, false))
-                                                               : std::nullopt);
     }
+}
+
+void ModulationKnobs::showLiveValues()
+{
+    // The last sounding voice in the synthesiser's order, as the oscillators' Fine and Pan show.
+    // Its display query only reads atomics, while the audio thread renders.
+    SynthVoice* shown = nullptr;
+
+    for (auto* voice : processor.synth.synthVoices)
+        if (voice->isSounding())
+            shown = voice;
+
+    for (const auto* k : routedKnobs)
+        k->knob->rings.setLiveValue (shown != nullptr ? std::optional<float> (shown->modulatedParam (k->parameter, false))
+                                                      : std::nullopt);
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class LabeledSlider;
@@ -18,8 +19,8 @@ class OstrelSynthAudioProcessor;
     Each edit is one step of the processor's edit history, and onRoutesChanged tells the matrix at
     once.
 
-    The window's refresh clock calls refresh(); it repaints a knob only when its routes or its live
-    value changed. Message thread. */
+    The window's refresh clock calls refresh(); it reads the routes again only when they changed,
+    and repaints a knob only when its routes or its live value did. Message thread. */
 class ModulationKnobs
 {
 public:
@@ -54,10 +55,14 @@ private:
     void setDepth (const Knob&, int source, float depth);
     void remove (const Knob&, int source);
     void routesChanged();
+    void showRoutes();
+    void showLiveValues();
 
     OstrelSynthAudioProcessor& processor;
     ModulationDrop drop;
     std::vector<Knob> knobs;
+    std::vector<const Knob*> routedKnobs;          // those with rings, in knobs' order
+    std::optional<std::uint64_t> shownRevision;    // the routes' revision the rings show
     int openDepthGestures = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationKnobs)

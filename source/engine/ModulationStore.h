@@ -55,6 +55,10 @@ public:
     void setAmount (int targetIndex, int source, float amount) noexcept;
     float getAmount (int targetIndex, int source) const noexcept;
 
+    /** Counts every setAmount (any thread): a reader that sees the same count again knows that no
+        amount changed in between. */
+    std::uint32_t getAmountChanges() const noexcept  { return amountChanges.load (std::memory_order_acquire); }
+
     /** Copies every target's normalised value (audio thread, once per stretch of rendering). */
     void readBases() noexcept;
 

@@ -36,6 +36,7 @@ LabeledSlider::LabeledSlider (const juce::String& labelText)
     rings.setComponentID ("rings");
     rings.addMouseListener (this, false);
     rings.onRemove = [this] (int source) { if (onRemoveRoute) onRemoveRoute (source); };
+    addAndMakeVisible (rings.getMarker());
 }
 
 LabeledSlider::~LabeledSlider()
@@ -266,4 +267,7 @@ void LabeledSlider::resized()
     // The name label covers the value box exactly, so the two take turns in one place.
     if (auto* box = getValueBox())
         label.setBounds (box->getBounds());
+
+    // The value box's height moves the dial, and the live value's marker with it.
+    rings.placeMarker();
 }

@@ -99,3 +99,17 @@ float depthAfterDrag (float startDepth, float pixelsUp) noexcept
     return juce::jlimit (-1.0f, 1.0f, startDepth + pixelsUp / pixelsForFullRange);
 }
 }
+
+bool ModRingGeometry::strokeMeets (juce::Point<float> centre, float radius, float stroke, juce::Rectangle<float> area) noexcept
+{
+    if (area.isEmpty())
+        return false;
+
+    // The area's nearest and farthest points from the centre bound the radii it covers.
+    const auto nearest = juce::Point<float> (juce::jlimit (area.getX(), area.getRight(), centre.x),
+                                             juce::jlimit (area.getY(), area.getBottom(), centre.y));
+    const auto farthest = juce::Point<float> (std::abs (area.getX() - centre.x) > std::abs (area.getRight() - centre.x) ? area.getX() : area.getRight(),
+                                              std::abs (area.getY() - centre.y) > std::abs (area.getBottom() - centre.y) ? area.getY() : area.getBottom());
+    const auto reach = stroke * 0.5f + 1.0f;
+    return centre.getDistanceFrom (nearest) <= radius + reach && centre.getDistanceFrom (farthest) >= radius - reach;
+}

@@ -62,6 +62,10 @@ namespace ModRingGeometry
 
     Rings rings (float arcRadius, float room, float faceRadius, int count) noexcept;
 
+    /** Whether a circle's stroke (`radius`, `stroke` wide, with a pixel of anti-aliasing either
+        side) touches an area: what a paint clipped to a moving marker's place skips drawing. */
+    bool strokeMeets (juce::Point<float> centre, float radius, float stroke, juce::Rectangle<float> area) noexcept;
+
     /** The ring under a point at `distance` from the dial's centre, or -1 off the rings. */
     int ringAt (const Rings&, int count, float distance) noexcept;
 

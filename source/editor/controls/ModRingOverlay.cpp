@@ -1,7 +1,7 @@
 #include "editor/controls/ModRingOverlay.h"
 
+#include "editor/controls/WholeScaleImageCache.h"
 #include "style/KnobGeometry.h"
-#include "style/TavikColours.h"
 
 #include <cmath>
 
@@ -9,6 +9,31 @@ ModRingOverlay::ModRingOverlay (juce::Slider& dial) : slider (dial)
 {
     setInterceptsMouseClicks (true, false);
     setRepaintsOnMouseActivity (false);
+    slider.addListener (this);
+}
+
+ModRingOverlay::~ModRingOverlay()
+{
+    slider.removeListener (this);
+}
+
+void ModRingOverlay::updateImageCache()
+{
+    // A knob without routes draws nothing here and needs no picture; one with routes is copied
+    // from its picture whenever something beside it or over it is painted.
+    const auto drawsSomething = ! rings.empty() || dropHighlight.has_value();
+
+    if (drawsSomething && getCachedComponentImage() == nullptr)
+        setCachedComponentImage (new WholeScaleImageCache (*this));
+    else if (! drawsSomething)
+        setCachedComponentImage (nullptr);
+}
+
+void ModRingOverlay::sliderValueChanged (juce::Slider*)
+{
+    // The rings start at the knob's value.
+    if (! rings.empty())
+        repaint();
 }
 
 void ModRingOverlay::setRings (std::vector<Ring> newRings)
@@ -22,7 +47,9 @@ void ModRingOverlay::setRings (std::vector<Ring> newRings)
     if (rings.empty())
         liveValue.reset();
 
+    updateImageCache();
     repaint();
+    placeMarker();
 }
 
 void ModRingOverlay::setLiveValue (std::optional<float> proportion)
@@ -37,26 +64,27 @@ void ModRingOverlay::setLiveValue (std::optional<float> proportion)
     if (proportion == liveValue)
         return;
 
-    // Only the marker's old and new places are painted again, as one rectangle round both: a
-    // value an LFO moves changes at every tick of the window's clock, and the dial beneath need not
-    // be drawn whole for it. (Two overlapping rectangles would reach the display as several.)
-    juce::Rectangle<int> changed;
-
-    for (const auto& value : { liveValue, proportion })
-        if (value.has_value())
-            changed = changed.getUnion (markerArea (*value).getSmallestIntegerContainer().expanded (1));
-
-    if (! changed.isEmpty())
-        repaint (changed);
-
     liveValue = proportion;
+    placeMarker();
+}
+
+void ModRingOverlay::placeMarker()
+{
+    marker.showAt (liveValue.has_value() ? std::optional<juce::Rectangle<float>> (markerArea (*liveValue)) : std::nullopt);
+}
+
+void ModRingOverlay::resized()
+{
+    // The marker's layer lies exactly over the rings, so that the two share coordinates.
+    marker.setBounds (getBounds());
+    placeMarker();
 }
 
 juce::Rectangle<float> ModRingOverlay::markerArea (float proportion) const
 {
     const auto d = dial();
     const auto p = d.centre.getPointOnCircumference (d.arcRadius, ModRingGeometry::angleFor (proportion, d.startAngle, d.endAngle));
-    return juce::Rectangle<float> (markerSize, markerSize).withCentre (p).expanded (markerEdge);
+    return juce::Rectangle<float> (markerSize, markerSize).withCentre (p).expanded (ModRingMarker::edge);
 }
 
 void ModRingOverlay::setDropHighlight (std::optional<juce::Colour> colour)
@@ -65,6 +93,7 @@ void ModRingOverlay::setDropHighlight (std::optional<juce::Colour> colour)
         return;
 
     dropHighlight = colour;
+    updateImageCache();
     repaint();
 }
 
@@ -157,12 +186,19 @@ void ModRingOverlay::paint (juce::Graphics& g)
     const auto value = (float) slider.getValue();
     const juce::PathStrokeType stroke (d.rings.stroke, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     const auto dimmed = ! slider.isEnabled();
+    // A paint of part of the knob (a tooltip or a menu gone from over it) draws only the rings
+    // that pass through that part: clipping the others would still build each one's outline.
+    const auto clip = g.getClipBounds().toFloat();
 
     for (size_t i = 0; i < rings.size(); ++i)
     {
         const auto& ring = rings[i];
-        const auto span = ModRingGeometry::spanForValue (parameterRange, value, ring.depth).span;
         const auto radius = d.rings.radiusOf ((int) i);
+
+        if (! ModRingGeometry::strokeMeets (d.centre, radius, d.rings.stroke * 1.5f, clip))
+            continue;
+
+        const auto span = ModRingGeometry::spanForValue (parameterRange, value, ring.depth).span;
         const auto colour = dimmed ? ring.colour.withAlpha (0.4f) : ring.colour;
 
         if (span.from == span.to)
@@ -181,15 +217,6 @@ void ModRingOverlay::paint (juce::Graphics& g)
                            ModRingGeometry::angleFor (span.to, d.startAngle, d.endAngle), true);
         g.setColour (colour);
         g.strokePath (arc, stroke);
-    }
-
-    if (liveValue.has_value())
-    {
-        const auto marker = markerArea (*liveValue).reduced (markerEdge);
-        g.setColour (TavikColours::ivory);
-        g.fillEllipse (marker);
-        g.setColour (TavikColours::charcoal);
-        g.drawEllipse (marker, markerEdge * 2.0f);
     }
 }
 

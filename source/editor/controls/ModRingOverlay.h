@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/controls/ModRingGeometry.h"
+#include "editor/controls/ModRingMarker.h"
 
 #include <functional>
 #include <optional>
@@ -19,9 +20,14 @@
     tooltip over a ring names its route. The owner turns these into edits (and opens the menu of a
     right-click, listening to the mouse here). Everything else goes to the dial beneath.
 
-    Repaints only when a ring, the live value or the highlight changes. Message thread. */
+    While it draws anything it keeps its picture (WholeScaleImageCache), drawn again only when a
+    ring, the knob's value or the highlight changes. The live value's marker is a component of its
+    own, which the owner adds beside this one and above it (getMarker()): the marker moves at every
+    tick of the window's clock while an LFO runs, and the rings' picture stays as it is under it.
+    Message thread. */
 class ModRingOverlay : public juce::Component,
-                       public juce::TooltipClient
+                       public juce::TooltipClient,
+                       private juce::Slider::Listener
 {
 public:
     struct Ring
@@ -38,6 +44,14 @@ public:
     };
 
     explicit ModRingOverlay (juce::Slider& dial);
+    ~ModRingOverlay() override;
+
+    /** The live value's marker, for the owner to add to this overlay's parent, above it. */
+    ModRingMarker& getMarker() noexcept  { return marker; }
+
+    /** Puts the marker where the live value is on the dial as it is laid out now: the owner calls
+        this after laying out the dial. */
+    void placeMarker();
 
     /** The routes, innermost first. Repaints only when they differ from those shown. */
     void setRings (std::vector<Ring>);
@@ -46,8 +60,8 @@ public:
     /** The range of the knob's parameter: the rings follow its skew. */
     void setRange (juce::NormalisableRange<float> range)  { parameterRange = range; repaint(); }
 
-    /** The live modulated value (normalised), or none while no voice sounds. Kept to
-        1 / liveSteps of the travel: finer than a pixel of the marker's path. */
+    /** The live modulated value (normalised), or none while no voice sounds: moves the marker.
+        Kept to 1 / liveSteps of the travel: finer than a pixel of the marker's path. */
     static constexpr float liveSteps = 1024.0f;
     void setLiveValue (std::optional<float> proportion);
     std::optional<float> getLiveValue() const noexcept  { return liveValue; }
@@ -80,6 +94,9 @@ public:
 
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void moved() override  { resized(); }
+    void enablementChanged() override  { repaint(); }
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -87,8 +104,10 @@ public:
     juce::String getTooltip() override;
 
 private:
-    static constexpr float markerSize = 6.0f, markerEdge = 0.6f;
+    static constexpr float markerSize = 6.0f;
 
+    void sliderValueChanged (juce::Slider*) override;
+    void updateImageCache();
     int indexOfSource (int source) const;
     juce::Rectangle<float> markerArea (float proportion) const;   // the marker, its edge included
 
@@ -97,6 +116,7 @@ private:
     std::vector<Ring> rings;
     std::optional<float> liveValue;
     std::optional<juce::Colour> dropHighlight;
+    ModRingMarker marker;
     int selectedSource = -1;
 
     // The drag being made: which route, and its depth when the drag began.

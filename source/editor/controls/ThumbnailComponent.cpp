@@ -77,7 +77,9 @@ void ThumbnailComponent::drawPicture (float scale)
     if (picture.getWidth() != w || picture.getHeight() != h || pictureScale != scale)
     {
         pictureScale = scale;
-        picture = juce::Image (juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
+        // Opaque pixels without an alpha byte: the window takes them as a plain copy, where an ARGB
+        // picture would be blended pixel by pixel, 30 times a second.
+        picture = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
 
         // The violet fade over the plot, composed onto the charcoal once per size: one colour per row.
         const auto violet = juce::Colours::blueviolet;
@@ -89,8 +91,8 @@ void ThumbnailComponent::drawPicture (float scale)
         {
             const auto inPlot = (float) y + 0.5f >= plotTop && (float) y + 0.5f <= plotBottom;
             const auto position = ((float) y + 0.5f - plotTop) / juce::jmax (1.0f, plotBottom - plotTop);
-            fadeRows[(size_t) y] = (inPlot ? TavikColours::charcoal.overlaidWith (fade.getColourAtPosition (position))
-                                           : TavikColours::charcoal).getPixelARGB();
+            fadeRows[(size_t) y].set ((inPlot ? TavikColours::charcoal.overlaidWith (fade.getColourAtPosition (position))
+                                              : TavikColours::charcoal).getPixelARGB());
         }
     }
 
@@ -100,7 +102,8 @@ void ThumbnailComponent::drawPicture (float scale)
     // column with its ends smoothed: written straight into the picture, where filling a gradient
     // along a stroked path cost several times as much, 30 times a second.
     const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
-    const auto background = TavikColours::charcoal.getPixelARGB();
+    juce::PixelRGB background;
+    background.set (TavikColours::charcoal.getPixelARGB());
     const auto lineColour = findColour (waveformColourId).withAlpha ((juce::uint8) 0xE6).getPixelARGB();
     const auto halfLine = halfLineWidth * scale;
     const auto n = spans.size();
@@ -130,13 +133,12 @@ void ThumbnailComponent::drawPicture (float scale)
 
     for (int y = 0; y < h; ++y)
     {
-        // As plain words, so the compiler can fill a row several pixels at a time.
-        auto* row = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
-        const auto fadeWord = fadeRows[(size_t) y].getNativeARGB(), backgroundWord = background.getNativeARGB();
+        auto* row = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y));
+        const auto fadePixel = fadeRows[(size_t) y];
         const auto* starts = fadeStarts.data();
 
         for (int x = 0; x < w; ++x)
-            row[x] = y >= starts[x] ? fadeWord : backgroundWord;
+            row[x] = y >= starts[x] ? fadePixel : background;
     }
 
     for (int x = 0; x < w; ++x)
@@ -147,7 +149,7 @@ void ThumbnailComponent::drawPicture (float scale)
         for (auto y = juce::jmax (0, (int) top); y < end; ++y)
         {
             const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin ((float) y + 1.0f, bottom) - juce::jmax ((float) y, top));
-            reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->blend (lineColour, (juce::uint32) (cover * 255.0f));
+            reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (x, y))->blend (lineColour, (juce::uint32) (cover * 255.0f));
         }
     }
 }

@@ -42,7 +42,7 @@ private:
     juce::AudioBuffer<float> buffer;
     std::vector<ThumbnailGeometry::Span> spans;
     juce::Image picture;
-    std::vector<juce::PixelARGB> fadeRows;
+    std::vector<juce::PixelRGB> fadeRows;
     std::vector<int> fadeStarts;
     std::vector<float> lineTops, lineBottoms;
     float pictureScale = 0.0f;

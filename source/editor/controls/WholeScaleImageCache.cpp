@@ -31,13 +31,16 @@ void WholeScaleImageCache::paint (juce::Graphics& g)
 
     if (! validArea.containsRectangle (bounds))
     {
-        // Only what was thrown away is drawn again, onto transparent pixels.
+        // Only what was thrown away is drawn again, onto transparent pixels. The clip is that list
+        // of rectangles itself: cutting the kept ones out one by one would turn it into an edge
+        // table, which every fill of the drawing then has to be intersected with.
+        juce::RectangleList<int> invalid (bounds);
+        invalid.subtract (validArea);
+
         juce::Graphics ig (image);
         auto& context = ig.getInternalContext();
         context.addTransform (juce::AffineTransform::scale ((float) wholeScale));
-
-        for (const auto& valid : validArea)
-            context.excludeClipRectangle (valid);
+        context.clipToRectangleList (invalid);
 
         context.setFill (juce::Colours::transparentBlack);
         context.fillRect (bounds, true);

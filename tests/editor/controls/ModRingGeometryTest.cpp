@@ -140,6 +140,29 @@ TEST (ModRingGeometry, RingAtFindsTheRingUnderThePointer)
     }
 }
 
+TEST (ModRingGeometry, StrokeMeetsOnlyAreasItPassesThrough)
+{
+    // A circle of radius 30 round (100, 100), 3 px wide: it reaches 28.5 to 31.5, and a pixel more.
+    const juce::Point<float> centre (100.0f, 100.0f);
+    struct Case { juce::Rectangle<float> area; bool meets; const char* what; };
+
+    const Case cases[] = {
+        { { 125.0f, 95.0f, 10.0f, 10.0f }, true,  "across the stroke on the right" },
+        { { 96.0f, 60.0f, 8.0f, 8.0f },    true,  "across the stroke at the top" },
+        { { 132.0f, 95.0f, 4.0f, 10.0f },  true,  "within the anti-aliasing outside" },
+        { { 134.0f, 95.0f, 4.0f, 10.0f },  false, "just beyond it" },
+        { { 95.0f, 95.0f, 10.0f, 10.0f },  false, "round the centre, inside the circle" },
+        { { 110.0f, 110.0f, 8.0f, 8.0f },  false, "inside, off the axes (farthest corner 25.5 away)" },
+        { { 118.0f, 118.0f, 6.0f, 6.0f },  true,  "a corner region the circle cuts" },
+        { { 0.0f, 0.0f, 200.0f, 200.0f },  true,  "the whole dial" },
+        { { 0.0f, 0.0f, 20.0f, 20.0f },    false, "far outside" },
+        { { 125.0f, 95.0f, 0.0f, 0.0f },   false, "an empty area" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ModRingGeometry::strokeMeets (centre, 30.0f, 3.0f, c.area), c.meets) << c.what;
+}
+
 TEST (ModRingGeometry, DraggingMovesTheDepthAndStopsAtTheEnds)
 {
     struct Case { float start, pixelsUp, expected; };

@@ -2,6 +2,7 @@
 #include "editor/ModulationSources.h"
 #include "editor/controls/LabeledSlider.h"
 #include "engine/ModulationStore.h"
+#include "style/TavikColours.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,8 @@ TEST (ModRingOverlay, ARingRunsFromTheValueTheWayOfItsDepth)
 TEST (ModRingOverlay, RepaintsOnlyWhatChanged)
 {
     RoutedKnob k;
+    auto& rings = k.knob.rings;
+    auto& marker = rings.getMarker();
 
     // Every repaint the rings ask for reaches their cached image first: count them there.
     struct RepaintCounter : juce::CachedComponentImage
@@ -108,8 +111,6 @@ TEST (ModRingOverlay, RepaintsOnlyWhatChanged)
     };
 
     int repaints = 0;
-    k.knob.rings.setCachedComponentImage (new RepaintCounter (repaints));
-
     const auto repaintsAfter = [&] (auto&& change)
     {
         const auto before = repaints;
@@ -117,19 +118,46 @@ TEST (ModRingOverlay, RepaintsOnlyWhatChanged)
         return repaints - before;
     };
 
-    EXPECT_GT (repaintsAfter ([&] { k.route ({ lfo (0.25f) }); }), 0);
-    EXPECT_EQ (repaintsAfter ([&] { k.route ({ lfo (0.25f) }); }), 0);                 // the same routes
-    EXPECT_GT (repaintsAfter ([&] { k.knob.rings.setLiveValue (0.6f); }), 0);
-    EXPECT_EQ (repaintsAfter ([&] { k.knob.rings.setLiveValue (0.6f); }), 0);          // the same value
-    EXPECT_GT (repaintsAfter ([&] { k.route ({ lfo (0.3f) }); }), 0);
-    EXPECT_GT (repaintsAfter ([&] { k.knob.rings.setDropHighlight (lfoColour); }), 0);
-    EXPECT_EQ (repaintsAfter ([&] { k.knob.rings.setDropHighlight (lfoColour); }), 0);
+    // The rings keep a picture of themselves only while they draw something.
+    EXPECT_EQ (rings.getCachedComponentImage(), nullptr);
+    k.route ({ lfo (0.25f) });
+    EXPECT_NE (rings.getCachedComponentImage(), nullptr);
+    rings.setCachedComponentImage (new RepaintCounter (repaints));
 
-    // Without routes a live value shows nothing and costs nothing.
+    EXPECT_EQ (repaintsAfter ([&] { k.route ({ lfo (0.25f) }); }), 0);                 // the same routes
+    EXPECT_GT (repaintsAfter ([&] { k.route ({ lfo (0.3f) }); }), 0);
+    EXPECT_GT (repaintsAfter ([&] { k.knob.slider.setValue (0.7, juce::sendNotificationSync); }), 0);              // they start at the value
+    EXPECT_GT (repaintsAfter ([&] { rings.setDropHighlight (lfoColour); }), 0);
+    EXPECT_EQ (repaintsAfter ([&] { rings.setDropHighlight (lfoColour); }), 0);
+    rings.setDropHighlight (std::nullopt);
+
+    // A live value moves the marker, over the rings' picture, which stays as it is.
+    const auto onArc = [&] (float proportion)
+    {
+        const auto d = rings.dial();
+        return d.centre.getPointOnCircumference (d.arcRadius, d.startAngle + proportion * (d.endAngle - d.startAngle));
+    };
+
+    EXPECT_EQ (marker.getBounds(), rings.getBounds());
+    EXPECT_FALSE (marker.getArea().has_value());
+    EXPECT_EQ (repaintsAfter ([&] { rings.setLiveValue (0.6f); }), 0);
+    ASSERT_TRUE (marker.getArea().has_value());
+    EXPECT_TRUE (marker.getArea()->contains (onArc (0.6f)));
+    EXPECT_EQ (repaintsAfter ([&] { rings.setLiveValue (0.2f); }), 0);
+    EXPECT_TRUE (marker.getArea()->contains (onArc (0.2f)));
+    EXPECT_FALSE (marker.getArea()->contains (onArc (0.6f)));
+
+    // Painted above the rings, in the knob as a whole.
+    const auto image = paintToImage (k.knob);
+    EXPECT_TRUE (coloursClose (pixelAt (image, onArc (0.2f).x, onArc (0.2f).y), TavikColours::ivory, 40));
+
+    // Without routes: no marker, no picture, and a live value shows nothing.
     k.route ({});
-    EXPECT_EQ (repaintsAfter ([&] { k.knob.rings.setLiveValue (0.2f); }), 0);
-    EXPECT_FALSE (k.knob.rings.getLiveValue().has_value());
-    k.knob.rings.setCachedComponentImage (nullptr);
+    EXPECT_FALSE (marker.getArea().has_value());
+    EXPECT_EQ (rings.getCachedComponentImage(), nullptr);
+    rings.setLiveValue (0.4f);
+    EXPECT_FALSE (rings.getLiveValue().has_value());
+    EXPECT_FALSE (marker.getArea().has_value());
 }
 
 TEST (ModRingOverlay, DraggingARingIsOneGestureOfDepthChanges)
