@@ -5,21 +5,37 @@ audio system it chose (here: that none could be opened).
 
 Environment: OSTREL_APP (the standalone app)."""
 import os
+import signal
 import subprocess
 import sys
 import tempfile
 
 
+def stop_group(process):
+    """Stops a process group (politely first) and returns what it wrote."""
+    for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, None)):
+        try:
+            os.killpg(process.pid, sig)
+        except ProcessLookupError:
+            pass
+        try:
+            return process.communicate(timeout=grace)
+        except subprocess.TimeoutExpired:
+            continue
+    return "", ""
+
+
 def main():
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, HOME=home, JACK_DEFAULT_SERVER=f"no-such-server-{os.getpid()}")
+        # xvfb-run is a script whose children (the app and its display) outlive it when it alone is
+        # stopped: run it as a process group of its own and stop the whole group.
+        process = subprocess.Popen(["xvfb-run", "-a", os.environ["OSTREL_APP"]], env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True, start_new_session=True)
         try:
-            result = subprocess.run(["xvfb-run", "-a", os.environ["OSTREL_APP"]], env=env, capture_output=True,
-                                    text=True, timeout=12)
-            out, err = result.stdout, result.stderr
-        except subprocess.TimeoutExpired as stopped:
-            out = (stopped.stdout or b"").decode(errors="replace") if isinstance(stopped.stdout, bytes) else (stopped.stdout or "")
-            err = (stopped.stderr or b"").decode(errors="replace") if isinstance(stopped.stderr, bytes) else (stopped.stderr or "")
+            out, err = process.communicate(timeout=12)
+        except subprocess.TimeoutExpired:
+            out, err = stop_group(process)
     said = out + err
     lines = [line for line in said.splitlines() if line.strip()]
     report = [line for line in lines if line.startswith("OstrelSynth: ")]
