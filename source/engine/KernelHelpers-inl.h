@@ -51,7 +51,21 @@ template <class D>
 HWY_INLINE const volatile std::uint32_t* byteOffsetsOf (D, hn::Vec<hn::RebindToSigned<D>> at, std::uint32_t* where) noexcept
 {
     const hn::RebindToUnsigned<D> du;
-    hn::Store (hn::ShiftLeft<3> (hn::BitCast (du, at)), du, where);
+    const auto offsets = hn::ShiftLeft<3> (hn::BitCast (du, at));
+
+    if constexpr (hn::MaxLanes (D()) > 8)
+    {
+        // Stored as 256-bit halves: a 32-bit load from a 512-bit store is not forwarded on some
+        // Intel cores, and each offset's load would wait for the store to reach the cache.
+        const hn::Half<decltype (du)> dh;
+        hn::Store (hn::LowerHalf (dh, offsets), dh, where);
+        hn::Store (hn::UpperHalf (dh, offsets), dh, where + hn::MaxLanes (dh));
+    }
+    else
+    {
+        hn::Store (offsets, du, where);
+    }
+
     return where;
 }
 

@@ -88,8 +88,8 @@ using namespace OscillatorKernels::shared;
 #if HWY_TARGET != HWY_SCALAR
 /** Each lane's entries at and at + 1 (value and slope of each), lanes in order. Four-lane vectors
     (SSSE3, SSE4, NEON) load each lane's two entries at once (KernelHelpers::loadEntryPairs), and so
-    do x86's eight-lane vectors (AVX2, and AVX-512 at eight lanes); other wide vectors gather the
-    entries as 64-bit words, then split values from slopes. */
+    do x86's eight- and sixteen-lane vectors; other wide vectors gather the entries as 64-bit words,
+    then split values from slopes. */
 template <class D>
 HWY_INLINE void readEntries (D d, const float* entries, hn::Vec<hn::RebindToSigned<D>> at,
                              hn::Vec<D>& y0, hn::Vec<D>& m0, hn::Vec<D>& y1, hn::Vec<D>& m1) noexcept
@@ -101,21 +101,36 @@ HWY_INLINE void readEntries (D d, const float* entries, hn::Vec<hn::RebindToSign
     }
 
 #if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_AVX2
-    if constexpr (hn::MaxLanes (D()) == 8)
+    if constexpr (hn::MaxLanes (D()) == 16 || hn::MaxLanes (D()) == 8)
     {
         // One 128-bit load per lane (both entries), then a transpose: cheaper than four gathers of
-        // 64-bit words. Vector k holds lanes k and k + 4 in its 128-bit blocks; transposing each
+        // 64-bit words. Vector k holds lanes k, k + 4, ... in its 128-bit blocks; transposing each
         // block across the four vectors puts lanes 4j to 4j + 3 in block j, in order.
-        HWY_ALIGN std::uint32_t where[8];
+        constexpr int n = (int) hn::MaxLanes (D());
+        HWY_ALIGN std::uint32_t where[n];
         const auto* offsets = KernelHelpers::HWY_NAMESPACE::byteOffsetsOf (d, at, where);
         const auto* bytes = reinterpret_cast<const char*> (entries);
         auto lane = [&] (int k) HWY_ATTR { return _mm_loadu_ps (reinterpret_cast<const float*> (bytes + offsets[k])); };
 
         hn::Vec<D> z[4];
 
-        for (int k = 0; k < 4; ++k)
-            z[k] = hn::Vec<D> { _mm256_insertf128_ps (_mm256_castps128_ps256 (lane (k)), lane (k + 4), 1) };
-
+        if constexpr (n == 8)
+        {
+            for (int k = 0; k < 4; ++k)
+                z[k] = hn::Vec<D> { _mm256_insertf128_ps (_mm256_castps128_ps256 (lane (k)), lane (k + 4), 1) };
+        }
+  #if HWY_TARGET != HWY_AVX2
+        else
+        {
+            for (int k = 0; k < 4; ++k)
+            {
+                auto block = _mm512_castps128_ps512 (lane (k));
+                block = _mm512_insertf32x4 (block, lane (k + 4), 1);
+                block = _mm512_insertf32x4 (block, lane (k + 8), 2);
+                z[k] = hn::Vec<D> { _mm512_insertf32x4 (block, lane (k + 12), 3) };
+            }
+        }
+  #endif
         KernelHelpers::HWY_NAMESPACE::transposeEntries (d, z[0], z[1], z[2], z[3], y0, m0, y1, m1);
         return;
     }
@@ -175,10 +190,7 @@ template <int numGroups, bool oneBand>
 HWY_INLINE void renderGroups (const float* entries, Lanes& lanes, float* left, float* right, int numSamples) noexcept
 {
     constexpr int numLanes = numGroups * lanesPerGroup;
-    // At most eight lanes a vector, on AVX-512 too: its sixteen-lane read (sixteen 128-bit loads
-    // put together) ran at under half the speed of two eight-lane reads on an Intel Xeon, and no
-    // faster on an AMD EPYC.
-    const hn::CappedTag<float, (numLanes < 8 ? numLanes : 8)> d;
+    const hn::CappedTag<float, numLanes> d;
     const hn::RebindToSigned<decltype (d)> di;
     const hn::RebindToUnsigned<decltype (d)> du;
     using V = hn::Vec<decltype (d)>;
