@@ -296,13 +296,16 @@ void CustomLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
 }
 
 //==============================================================================
+const juce::Identifier& CustomLookAndFeel::modulatedValueProperty()
+{
+    // Pooled once: every dial's drawing looks it up.
+    static const juce::Identifier name { "MOD" };
+    return name;
+}
+
 static float displayedProportion (juce::Slider& slider, float sliderPos)
 {
-    // An owner showing a modulated value stores it, normalised, as the slider's "MOD" property.
-    // (The name is pooled once: every dial's drawing looks it up.)
-    static const juce::Identifier modProperty { "MOD" };
-
-    if (const auto* mod = slider.getProperties().getVarPointer (modProperty))
+    if (const auto* mod = slider.getProperties().getVarPointer (CustomLookAndFeel::modulatedValueProperty()))
         if (mod->isDouble() || mod->isInt() || mod->isInt64() || mod->isBool() || mod->isString())
             return juce::jlimit (0.0f, 1.0f, (float) (double) *mod);
 

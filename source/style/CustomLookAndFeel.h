@@ -14,6 +14,10 @@ public:
     CustomLookAndFeel();
     ~CustomLookAndFeel() override;
 
+    /** The slider property ("MOD") in which an owner showing a modulated value stores it,
+        normalised: the rotary dial draws its value arc to it instead of the slider's value. */
+    static const juce::Identifier& modulatedValueProperty();
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 

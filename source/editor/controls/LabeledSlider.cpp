@@ -97,7 +97,7 @@ void LabeledSlider::setColourHue (float hue)
 
 void LabeledSlider::showModulatedValue (double proportion)
 {
-    static const juce::Identifier modProperty { "MOD" };
+    const auto& modProperty = CustomLookAndFeel::modulatedValueProperty();
     constexpr auto steps = (double) ModRingOverlay::liveSteps;
     proportion = std::round (juce::jlimit (0.0, 1.0, proportion) * steps) / steps;
 
