@@ -30,12 +30,29 @@ ThumbnailComponent::~ThumbnailComponent() = default;
 
 void ThumbnailComponent::setState (double, juce::AudioBuffer<float> newBuffer)
 {
+    const auto hadChannels = buffer.getNumChannels() > 0;
     buffer.makeCopyOf (newBuffer, true);
 
     // With a buffer the picture covers its whole area, so what lies behind it need not be painted
     // again on every new block; the rounded "No File Loaded" box does not.
     setOpaque (buffer.getNumChannels() > 0);
-    repaint();
+
+    if (! hadChannels || buffer.getNumChannels() == 0 || picture.isNull())
+    {
+        repaint();
+        return;
+    }
+
+    // Between the rows of the old line and the new, in whole pixels round them.
+    const auto before = std::make_pair (columns.firstRow, columns.endRow);
+    layOutColumns();
+    const auto first = juce::jmin (before.first, columns.firstRow), end = juce::jmax (before.second, columns.endRow);
+
+    if (first < end)
+    {
+        const auto top = (int) std::floor ((float) first / pictureScale);
+        repaint (0, top, getWidth(), (int) std::ceil ((float) end / pictureScale) - top);
+    }
 }
 
 void ThumbnailComponent::lookAndFeelChanged()
@@ -44,6 +61,12 @@ void ThumbnailComponent::lookAndFeelChanged()
 
     for (const auto& c : colourDefaults)
         setColour (c.id, lf.isColourSpecified (c.id) ? lf.findColour (c.id) : c.fallback);
+}
+
+void ThumbnailComponent::colourChanged()
+{
+    // The picture is kept between paints: a new colour redraws all of it.
+    repaint();
 }
 
 void ThumbnailComponent::paint (juce::Graphics& g)
@@ -61,81 +84,81 @@ void ThumbnailComponent::paint (juce::Graphics& g)
 
     // The picture is drawn at the display's own pixels, so it stays sharp at every zoom.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    drawPicture (scale);
+    const auto w = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
+    const auto h = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
+
+    if (picture.getWidth() != w || picture.getHeight() != h || pictureScale != scale)
+    {
+        makePicture (scale);
+        layOutColumns();
+    }
+
+    // Only the rows this paint shows: a new block asks for those its line changes.
+    const auto clip = g.getClipBounds();
+    drawRows ((int) std::floor ((float) clip.getY() * scale), (int) std::ceil ((float) clip.getBottom() * scale));
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
 
     g.setColour (juce::Colours::black);
     g.drawRect (bounds, 2.5f);
 }
 
-void ThumbnailComponent::drawPicture (float scale)
+void ThumbnailComponent::makePicture (float scale)
 {
     const auto w = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
     const auto h = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
     const auto plotTop = 10.0f * scale, plotBottom = (float) h - 10.0f * scale;
 
-    if (picture.getWidth() != w || picture.getHeight() != h || pictureScale != scale)
+    pictureScale = scale;
+    // Opaque pixels without an alpha byte: the window takes them as a plain copy, where an ARGB
+    // picture would be blended pixel by pixel, 30 times a second.
+    picture = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+
+    // The violet fade over the plot, composed onto the charcoal once per size: one colour per row.
+    const auto violet = juce::Colours::blueviolet;
+    const juce::ColourGradient fade (violet.withAlpha ((juce::uint8) 0x80), 0.0f, plotTop,
+                                     violet.withAlpha ((juce::uint8) 1).withRotatedHue (0.2f), 0.0f, plotBottom, false);
+    fadeRows.resize ((size_t) h);
+
+    for (int y = 0; y < h; ++y)
     {
-        pictureScale = scale;
-        // Opaque pixels without an alpha byte: the window takes them as a plain copy, where an ARGB
-        // picture would be blended pixel by pixel, 30 times a second.
-        picture = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
-
-        // The violet fade over the plot, composed onto the charcoal once per size: one colour per row.
-        const auto violet = juce::Colours::blueviolet;
-        const juce::ColourGradient fade (violet.withAlpha ((juce::uint8) 0x80), 0.0f, plotTop,
-                                         violet.withAlpha ((juce::uint8) 1).withRotatedHue (0.2f), 0.0f, plotBottom, false);
-        fadeRows.resize ((size_t) h);
-
-        for (int y = 0; y < h; ++y)
-        {
-            const auto inPlot = (float) y + 0.5f >= plotTop && (float) y + 0.5f <= plotBottom;
-            const auto position = ((float) y + 0.5f - plotTop) / juce::jmax (1.0f, plotBottom - plotTop);
-            fadeRows[(size_t) y].set ((inPlot ? TavikColours::charcoal.overlaidWith (fade.getColourAtPosition (position))
-                                              : TavikColours::charcoal).getPixelARGB());
-        }
+        const auto inPlot = (float) y + 0.5f >= plotTop && (float) y + 0.5f <= plotBottom;
+        const auto position = ((float) y + 0.5f - plotTop) / juce::jmax (1.0f, plotBottom - plotTop);
+        fadeRows[(size_t) y].set ((inPlot ? TavikColours::charcoal.overlaidWith (fade.getColourAtPosition (position))
+                                          : TavikColours::charcoal).getPixelARGB());
     }
+}
+
+void ThumbnailComponent::layOutColumns()
+{
+    const auto w = picture.getWidth(), h = picture.getHeight();
+    const auto plotTop = 10.0f * pictureScale, plotBottom = (float) h - 10.0f * pictureScale;
 
     ThumbnailGeometry::lineSpans (buffer.getReadPointer (0), buffer.getNumSamples(), w, plotTop, plotBottom, spans);
+    ThumbnailGeometry::layOutColumns (spans, w, h, halfLineWidth * pictureScale, columns);
+}
+
+void ThumbnailComponent::drawRows (int firstRow, int endRow)
+{
+    const auto w = picture.getWidth();
+    firstRow = juce::jmax (0, firstRow);
+    endRow = juce::jmin (picture.getHeight(), endRow);
+
+    if (firstRow >= endRow)
+        return;
 
     // Charcoal above the line and the fade below it row by row, then the line over both, column by
     // column with its ends smoothed: written straight into the picture, where filling a gradient
     // along a stroked path cost several times as much, 30 times a second.
-    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+    const juce::Image::BitmapData pixels (picture, 0, firstRow, w, endRow - firstRow, juce::Image::BitmapData::writeOnly);
     juce::PixelRGB background;
     background.set (TavikColours::charcoal.getPixelARGB());
     const auto lineColour = findColour (waveformColourId).withAlpha ((juce::uint8) 0xE6).getPixelARGB();
-    const auto halfLine = halfLineWidth * scale;
-    const auto n = spans.size();
+    const auto* starts = columns.fadeStarts.data();
 
-    fadeStarts.resize ((size_t) w);
-    lineTops.resize ((size_t) w);
-    lineBottoms.resize ((size_t) w);
-
-    for (size_t c = 0; c < (size_t) w; ++c)
+    for (int y = firstRow; y < endRow; ++y)
     {
-        if (n == 0)
-        {
-            fadeStarts[c] = h;
-            lineTops[c] = lineBottoms[c] = (float) h;
-            continue;
-        }
-
-        // A column's line reaches halfway to each neighbour's extreme, so a one-sample spike is as
-        // wide as a stroked line would draw it.
-        const auto& here = spans[c];
-        const auto& left = spans[c == 0 ? 0 : c - 1];
-        const auto& right = spans[juce::jmin (c + 1, n - 1)];
-        fadeStarts[c] = juce::jlimit (0, h, (int) std::ceil (here.top - 0.5f));
-        lineTops[c] = 0.5f * (juce::jmin (left.top, here.top) + juce::jmin (here.top, right.top)) - halfLine;
-        lineBottoms[c] = 0.5f * (juce::jmax (left.bottom, here.bottom) + juce::jmax (here.bottom, right.bottom)) + halfLine;
-    }
-
-    for (int y = 0; y < h; ++y)
-    {
-        auto* row = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y));
+        auto* row = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y - firstRow));
         const auto fadePixel = fadeRows[(size_t) y];
-        const auto* starts = fadeStarts.data();
 
         for (int x = 0; x < w; ++x)
             row[x] = y >= starts[x] ? fadePixel : background;
@@ -143,13 +166,13 @@ void ThumbnailComponent::drawPicture (float scale)
 
     for (int x = 0; x < w; ++x)
     {
-        const auto top = lineTops[(size_t) x], bottom = lineBottoms[(size_t) x];
-        const auto end = juce::jmin (h, (int) std::ceil (bottom));
+        const auto top = columns.lineTops[(size_t) x], bottom = columns.lineBottoms[(size_t) x];
+        const auto end = juce::jmin (endRow, (int) std::ceil (bottom));
 
-        for (auto y = juce::jmax (0, (int) top); y < end; ++y)
+        for (auto y = juce::jmax (firstRow, (int) top); y < end; ++y)
         {
             const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin ((float) y + 1.0f, bottom) - juce::jmax ((float) y, top));
-            reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (x, y))->blend (lineColour, (juce::uint32) (cover * 255.0f));
+            reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (x, y - firstRow))->blend (lineColour, (juce::uint32) (cover * 255.0f));
         }
     }
 }

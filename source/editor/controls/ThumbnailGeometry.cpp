@@ -52,4 +52,42 @@ void lineSpans (const float* samples, int numSamples, int width, float plotTop, 
         spans[(size_t) c] = { y (hi), y (lo) };
     }
 }
+
+void layOutColumns (const std::vector<Span>& spans, int width, int height, float halfLine, Columns& columns)
+{
+    const auto w = (size_t) std::max (0, width);
+    const auto n = spans.size();
+    columns.fadeStarts.resize (w);
+    columns.lineTops.resize (w);
+    columns.lineBottoms.resize (w);
+    columns.firstRow = height;
+    columns.endRow = 0;
+
+    for (size_t c = 0; c < w; ++c)
+    {
+        if (n == 0)
+        {
+            columns.fadeStarts[c] = height;
+            columns.lineTops[c] = columns.lineBottoms[c] = (float) height;
+            continue;
+        }
+
+        const auto& here = spans[std::min (c, n - 1)];
+        const auto& left = spans[std::min (c == 0 ? 0 : c - 1, n - 1)];
+        const auto& right = spans[std::min (c + 1, n - 1)];
+        const auto fadeStart = std::clamp ((int) std::ceil (here.top - 0.5f), 0, height);
+        const auto lineTop = 0.5f * (std::min (left.top, here.top) + std::min (here.top, right.top)) - halfLine;
+        const auto lineBottom = 0.5f * (std::max (left.bottom, here.bottom) + std::max (here.bottom, right.bottom)) + halfLine;
+
+        columns.fadeStarts[c] = fadeStart;
+        columns.lineTops[c] = lineTop;
+        columns.lineBottoms[c] = lineBottom;
+
+        // The line touches rows (int) top up to ceil (bottom); the fade changes at fadeStart.
+        columns.firstRow = std::min ({ columns.firstRow, fadeStart, std::clamp ((int) std::floor (lineTop), 0, height) });
+        columns.endRow = std::max ({ columns.endRow, fadeStart, std::clamp ((int) std::ceil (lineBottom), 0, height) });
+    }
+
+    columns.endRow = std::max (columns.endRow, columns.firstRow);
+}
 } // namespace ThumbnailGeometry

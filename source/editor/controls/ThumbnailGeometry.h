@@ -21,4 +21,20 @@ struct Span
     middle or its edge. `spans` is resized to `width` (kept empty when there is nothing to draw). */
 void lineSpans (const float* samples, int numSamples, int width, float plotTop, float plotBottom,
                 std::vector<Span>& spans);
+
+/** What each pixel column of a picture `height` rows tall draws: the fade from `fadeStarts[c]`
+    down, and the line, anti-aliased, from `lineTops[c]` to `lineBottoms[c]`. Every row above
+    `firstRow` is plain background in every column and every row from `endRow` down plain fade, so
+    a new line changes only the rows between those of the old picture and the new. */
+struct Columns
+{
+    std::vector<int> fadeStarts;
+    std::vector<float> lineTops, lineBottoms;
+    int firstRow = 0, endRow = 0;
+};
+
+/** Lays out `spans.size()` columns (`width` of them, the background alone when `spans` is empty):
+    a column's line reaches halfway to each neighbour's extreme and `halfLine` beyond, so a
+    one-sample spike is as wide as a stroked line would draw it. Reuses `columns`' storage. */
+void layOutColumns (const std::vector<Span>& spans, int width, int height, float halfLine, Columns& columns);
 } // namespace ThumbnailGeometry

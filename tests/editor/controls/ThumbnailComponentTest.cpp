@@ -60,6 +60,75 @@ TEST (ThumbnailComponent, DrawsTheFirstChannelAcrossThePlot)
     EXPECT_TRUE (coloursClose (pixelAt (image, 1.0f, 60.0f), juce::Colours::black, 10));   // the frame
 }
 
+TEST (ThumbnailComponent, ANewBlockRepaintsOnlyTheRowsItsLinesCrossAndLeavesTheWholePicture)
+{
+    // What a new block asks to repaint reaches the component's cached image first: note it there.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        juce::RectangleList<int>& areas;
+        explicit RepaintRecorder (juce::RectangleList<int>& a) : areas (a) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { areas.add ({ 0, 0, 1 << 20, 1 << 20 }); return false; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return false; }
+        void releaseResources() override {}
+    };
+
+    const auto shifted = [] (float amplitude, float phase)
+    {
+        juce::AudioBuffer<float> b (1, 400);
+        for (int i = 0; i < 400; ++i)
+            b.setSample (0, i, amplitude * std::sin (juce::MathConstants<float>::twoPi * ((float) i / 100.0f + phase)));
+        return b;
+    };
+
+    ThumbnailComponent thumbnail;
+    thumbnail.setSize (400, 120);
+    thumbnail.setVisible (true);   // an invisible component asks for no repaints
+    thumbnail.setState (48000.0, shifted (0.2f, 0.0f));
+    auto frame = paintToImage (thumbnail);
+
+    // The plot runs from y = 10 to 110: a line of amplitude 0.2 lies within 50..70, one of 0.3
+    // within 45..75; with the line's half width and whole pixels, the rows 43..77 at most.
+    juce::RectangleList<int> asked;
+    thumbnail.setCachedComponentImage (new RepaintRecorder (asked));
+    asked.clear();   // setting it repaints the whole component
+    thumbnail.setState (48000.0, shifted (0.3f, 0.3f));
+    thumbnail.setCachedComponentImage (nullptr);
+    const auto area = asked.getBounds();
+    EXPECT_EQ (area.getX(), 0);
+    EXPECT_EQ (area.getWidth(), 400);
+    EXPECT_GE (area.getY(), 43);
+    EXPECT_LE (area.getY(), 45);
+    EXPECT_GE (area.getBottom(), 75);
+    EXPECT_LE (area.getBottom(), 77);
+
+    // Painting only that area over the last frame gives the picture a whole paint would.
+    {
+        juce::Graphics g (frame);
+        g.reduceClipRegion (area);
+        thumbnail.paintEntireComponent (g, true);
+    }
+
+    ThumbnailComponent fresh;
+    fresh.setSize (400, 120);
+    fresh.setState (48000.0, shifted (0.3f, 0.3f));
+    const auto whole = paintToImage (fresh);
+    int differing = 0;
+
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 400; ++x)
+            differing += frame.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
+
+    // A colour change asks for the whole picture.
+    thumbnail.setCachedComponentImage (new RepaintRecorder (asked));
+    asked.clear();
+    thumbnail.setColour (ThumbnailComponent::waveformColourId, TavikColours::flame);
+    EXPECT_TRUE (asked.containsRectangle (thumbnail.getLocalBounds()));
+    thumbnail.setCachedComponentImage (nullptr);
+}
+
 TEST (ThumbnailComponent, BlocksLongerThanItsWidthKeepEveryPeak)
 {
     // 8192 samples on 200 pixels: a single-sample spike must still reach the top of the plot.

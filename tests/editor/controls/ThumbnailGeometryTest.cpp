@@ -79,4 +79,45 @@ TEST (ThumbnailGeometry, WildSamplesStayInsideThePlotAndNothingToDrawGivesNoSpan
     EXPECT_TRUE (spansOf ({}, 50).empty());
     EXPECT_TRUE (spansOf ({ 0.5f }, 0).empty());
 }
+
+TEST (ThumbnailGeometry, ColumnsChangeOnlyTheRowsTheLineAndTheFadeEdgeCross)
+{
+    // A 120-row picture whose line has a half width of 1. Above firstRow every column draws plain
+    // background and from endRow down plain fade: the rows a new line leaves alone.
+    struct Case
+    {
+        const char* what;
+        std::vector<Span> spans;
+        int firstRow, endRow;
+    };
+
+    const Case cases[] = {
+        { "a flat line", std::vector<Span> (8, Span { 60.0f, 60.0f }), 59, 61 },
+        { "one column's spike", { { 60, 60 }, { 60, 60 }, { 10, 60 }, { 60, 60 }, { 60, 60 } }, 9, 61 },
+        { "a wave between 40 and 80", { { 40, 50 }, { 50, 70 }, { 70, 80 }, { 60, 70 } }, 39, 81 },
+        { "a line past both edges", { { -5.0f, 30.0f }, { 30.0f, 130.0f } }, 0, 120 },
+        { "nothing to draw", {}, 120, 120 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ThumbnailGeometry::Columns columns;
+        ThumbnailGeometry::layOutColumns (c.spans, 8, 120, 1.0f, columns);
+        EXPECT_EQ (columns.firstRow, c.firstRow) << c.what;
+        EXPECT_EQ (columns.endRow, c.endRow) << c.what;
+        ASSERT_EQ (columns.fadeStarts.size(), 8u) << c.what;
+
+        for (size_t x = 0; x < 8; ++x)
+        {
+            EXPECT_GE (columns.fadeStarts[x], columns.firstRow) << c.what << " column " << x;
+            EXPECT_LE (columns.fadeStarts[x], columns.endRow) << c.what << " column " << x;
+
+            if (! c.spans.empty())
+            {
+                EXPECT_GE (std::max (0.0f, std::floor (columns.lineTops[x])), (float) columns.firstRow) << c.what << " column " << x;
+                EXPECT_LE (std::min (120.0f, std::ceil (columns.lineBottoms[x])), (float) columns.endRow) << c.what << " column " << x;
+            }
+        }
+    }
+}
 } // namespace
