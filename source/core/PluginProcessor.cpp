@@ -110,6 +110,10 @@ OstrelSynthAudioProcessor::OstrelSynthAudioProcessor (std::shared_ptr<const Wave
         if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
             voices.push_back (voice);
 
+    // Found once: the window asks for the wave choices at every tick of its clock.
+    for (int k = 0; k < CONST::numOscillators; ++k)
+        waveParameters[(size_t) k] = apvts.getParameter (CONST::forUnit (CONST::OSC1_TYPE_ID, k + 1));
+
     // MPE is always on, whatever the MPEON switch says: a lower zone of 15 member channels until the
     // player or a controller says otherwise.
     synth.setZoneLayout (MpeSettings().toLayout());
@@ -566,9 +570,9 @@ std::array<int, CONST::numOscillators> OstrelSynthAudioProcessor::getWaveIndices
 {
     std::array<int, CONST::numOscillators> indices {};
 
-    for (int k = 0; k < CONST::numOscillators; ++k)
-        if (auto* type = apvts.getParameter (CONST::forUnit (CONST::OSC1_TYPE_ID, k + 1)))
-            indices[(size_t) k] = juce::roundToInt (ParameterValues::getReal (*type));
+    for (size_t k = 0; k < indices.size(); ++k)
+        if (auto* type = waveParameters[k])
+            indices[k] = juce::roundToInt (ParameterValues::getReal (*type));
 
     return indices;
 }

@@ -225,6 +225,7 @@ private:
 
     mutable std::mutex missingWavesLock;
     std::array<MissingWave, CONST::numOscillators> missingWaves;
+    std::array<juce::RangedAudioParameter*, CONST::numOscillators> waveParameters {};   // each oscillator's wave choice
 
     std::unique_ptr<PresetCatalogue> presetCatalogue;
     std::unique_ptr<EditHistory> editHistory;   // last: it listens to the parameters

@@ -303,6 +303,40 @@ const juce::Identifier& CustomLookAndFeel::modulatedValueProperty()
     return name;
 }
 
+const juce::Identifier& CustomLookAndFeel::valueArcAboveProperty()
+{
+    static const juce::Identifier name { "VALUE ARC ABOVE" };
+    return name;
+}
+
+namespace
+{
+const juce::PathStrokeType arcStroke (3.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+
+void strokeValueArc (juce::Graphics& g, const KnobGeometry::Knob& k, float proportion, float startAngle, float endAngle,
+                     juce::Slider& slider)
+{
+    const auto arc = KnobGeometry::valueArc (proportion, startAngle, endAngle, slider.getMinimum() < 0.0, slider.isEnabled());
+
+    if (! arc.visible)
+        return;
+
+    const auto arcR = KnobGeometry::arcRadius (k);
+    juce::Path valueArc;
+    valueArc.addCentredArc (k.centre.x, k.centre.y, arcR, arcR, 0.0f, arc.fromAngle, arc.toAngle, true);
+    g.setColour (slider.findColour (juce::Slider::rotarySliderFillColourId));
+    g.strokePath (valueArc, arcStroke);
+}
+} // namespace
+
+void CustomLookAndFeel::drawValueArc (juce::Graphics& g, juce::Slider& slider, juce::Rectangle<int> dialArea, float proportion)
+{
+    const auto rotary = slider.getRotaryParameters();
+    const auto k = KnobGeometry::layout (dialArea.getX(), dialArea.getY(), dialArea.getWidth(), dialArea.getHeight(),
+                                         0.0f, rotary.startAngleRadians, rotary.endAngleRadians);
+    strokeValueArc (g, k, juce::jlimit (0.0f, 1.0f, proportion), rotary.startAngleRadians, rotary.endAngleRadians, slider);
+}
+
 static float displayedProportion (juce::Slider& slider, float sliderPos)
 {
     if (const auto* mod = slider.getProperties().getVarPointer (CustomLookAndFeel::modulatedValueProperty()))
@@ -364,22 +398,15 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
 
     // Track and value arcs.
     const auto arcR = KnobGeometry::arcRadius (k);
-    const juce::PathStrokeType arcStroke (3.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-
     juce::Path trackArc;
     trackArc.addCentredArc (cx, cy, arcR, arcR, 0.0f, startAngle, endAngle, true);
     g.setColour (track);
     g.strokePath (trackArc, arcStroke);
 
-    const auto arc = KnobGeometry::valueArc (displayedProportion (slider, sliderPos), startAngle, endAngle,
-                                             slider.getMinimum() < 0.0, slider.isEnabled());
-    if (arc.visible)
-    {
-        juce::Path valueArc;
-        valueArc.addCentredArc (cx, cy, arcR, arcR, 0.0f, arc.fromAngle, arc.toAngle, true);
-        g.setColour (fill);
-        g.strokePath (valueArc, arcStroke);
-    }
+    // A layer above the dial may draw the value arc instead (a live value that moves many times a
+    // second), leaving this picture alone.
+    if (! (bool) slider.getProperties().getWithDefault (valueArcAboveProperty(), false))
+        strokeValueArc (g, k, displayedProportion (slider, sliderPos), startAngle, endAngle, slider);
 }
 
 int CustomLookAndFeel::getSliderThumbRadius (juce::Slider& slider)

@@ -18,6 +18,14 @@ public:
         normalised: the rotary dial draws its value arc to it instead of the slider's value. */
     static const juce::Identifier& modulatedValueProperty();
 
+    /** The slider property ("VALUE ARC ABOVE") an owner sets, true, when it draws the dial's value
+        arc itself in a layer above the dial, with drawValueArc: the dial then draws its track alone. */
+    static const juce::Identifier& valueArcAboveProperty();
+
+    /** The value arc of a rotary slider whose dial lies in `dialArea` (the slider layout's
+        sliderBounds), to the normalised `proportion`: what drawRotarySlider strokes over the track. */
+    static void drawValueArc (juce::Graphics&, juce::Slider&, juce::Rectangle<int> dialArea, float proportion);
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 

@@ -2,7 +2,6 @@
 #include "editor/controls/KnobLayout.h"
 #include "editor/ModulationSources.h"
 #include "editor/controls/WholeScaleImageCache.h"
-#include "style/KnobGeometry.h"
 
 LabeledSlider::LabeledSlider (const juce::String& labelText)
     : slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow)
@@ -19,6 +18,8 @@ LabeledSlider::LabeledSlider (const juce::String& labelText)
     // The dial is the window's costliest drawing, and a live modulation marker or a frame of the
     // window around it asks for it again many times a second while it has not changed.
     slider.setCachedComponentImage (new WholeScaleImageCache (slider));
+    addAndMakeVisible (modulatedArc);
+    modulatedArc.setComponentID ("modulatedArc");
 
     label.addMouseListener (this, false);
     label.setFont (juce::Font (11.0f));
@@ -92,42 +93,14 @@ void LabeledSlider::setColourHue (float hue)
 
     // A look and feel does not tell its users when its colours change.
     slider.repaint();
+    modulatedArc.repaint();
     label.repaint();
 }
 
 void LabeledSlider::showModulatedValue (double proportion)
 {
-    const auto& modProperty = CustomLookAndFeel::modulatedValueProperty();
     constexpr auto steps = (double) ModRingOverlay::liveSteps;
-    proportion = std::round (juce::jlimit (0.0, 1.0, proportion) * steps) / steps;
-
-    auto& sliderProperties = slider.getProperties();
-    const auto* shown = sliderProperties.getVarPointer (modProperty);
-
-    if (shown != nullptr && (double) *shown == proportion)
-        return;
-
-    const auto before = shown != nullptr ? (double) *shown : slider.valueToProportionOfLength (slider.getValue());
-    sliderProperties.set (modProperty, proportion);
-    slider.repaint (valueArcBetween (before, proportion));
-}
-
-juce::Rectangle<int> LabeledSlider::valueArcBetween (double from, double to)
-{
-    // The same dial the look and feel draws: the slider's area above its value box.
-    const auto area = slider.getLookAndFeel().getSliderLayout (slider).sliderBounds;
-    const auto rotary = slider.getRotaryParameters();
-    const auto k = KnobGeometry::layout (area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                         0.0f, rotary.startAngleRadians, rotary.endAngleRadians);
-    const auto bipolar = slider.getMinimum() < 0.0;
-    const auto endOf = [&] (double p)
-    {
-        return KnobGeometry::valueArc ((float) p, rotary.startAngleRadians, rotary.endAngleRadians, bipolar, true).toAngle;
-    };
-
-    // The arc's 3 px stroke and a pixel of anti-aliasing either side of its path.
-    return KnobGeometry::arcBounds (k.centre, KnobGeometry::arcRadius (k), endOf (from), endOf (to))
-        .expanded (3.0f).getSmallestIntegerContainer();
+    modulatedArc.show (std::round (juce::jlimit (0.0, 1.0, proportion) * steps) / steps);
 }
 
 void LabeledSlider::setTooltip (const juce::String& newTooltip)
@@ -261,6 +234,7 @@ void LabeledSlider::paint (juce::Graphics&) {}
 void LabeledSlider::resized()
 {
     slider.setBounds (getLocalBounds());
+    modulatedArc.setBounds (getLocalBounds());
     rings.setBounds (getLocalBounds());
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, KnobLayout::nameWidthFor (getWidth()), KnobLayout::nameHeightFor (getHeight()));
 

@@ -3,13 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/controls/ModRingOverlay.h"
+#include "editor/controls/ValueArcLayer.h"
 #include "style/CustomLookAndFeel.h"
 
 /** The knob of every continuous parameter: a rotary slider whose name label turns into an editable
     value box while the mouse is over it, with an optional right-click menu and its own colour hue.
 
-    Owners attach `slider` to a parameter and may set a normalised "MOD" property on it to show a
-    modulated value in the arc. Hovering shows the tooltip set with setTooltip.
+    Owners attach `slider` to a parameter and may show a live modulated value on its arc
+    (showModulatedValue). Hovering shows the tooltip set with setTooltip.
 
     A knob whose parameter is a modulation target shows its routes in `rings`, takes modulation
     sources dragged onto it (highlighting while one hovers) and lists its routes, each with a
@@ -33,10 +34,13 @@ public:
     void setTooltip (const juce::String& newTooltip) override;
 
     /** Shows a live modulated value (normalised) on the value arc in place of the knob's own
-        value, as the look and feel's "MOD" property, kept to 1 / ModRingOverlay::liveSteps of the
-        travel. Repaints only the stretch of the arc between the old and the new value: a value an
-        LFO moves changes at every tick of the window's clock. */
+        value, kept to 1 / ModRingOverlay::liveSteps of the travel. The arc is then drawn in a layer
+        above the dial, and repaints only the stretch between its old and new ends: a value an LFO
+        moves changes at every tick of the window's clock. */
     void showModulatedValue (double proportion);
+
+    /** The modulated value shown, or none while the arc shows the knob's own value. */
+    std::optional<double> getModulatedValue() const noexcept  { return modulatedArc.getProportion(); }
 
     /** True while the value box is shown in place of the name label. */
     bool isValueBoxShown() const noexcept { return valueBoxShown; }
@@ -89,6 +93,11 @@ public:
     ModRingOverlay rings { slider };
 
 private:
+    ValueArcLayer modulatedArc { slider };
+
+public:
+
+private:
     /** Keeps the value box set up: JUCE replaces it whenever the slider's look or text-box style
         changes (a panel setting its own look and feel does this to every knob inside it). */
     struct ValueBoxKeeper : public juce::ComponentListener
@@ -99,9 +108,6 @@ private:
     };
 
     ValueBoxKeeper valueBoxKeeper { *this };
-
-    /** The part of the slider the value arc's end covers between two displayed proportions. */
-    juce::Rectangle<int> valueArcBetween (double from, double to);
 
     juce::Component* getValueBox() const;
     void setUpValueBox();

@@ -9,8 +9,6 @@
 
 namespace
 {
-const juce::Identifier mod { "MOD" };
-
 class OscComponentTest : public ::testing::Test
 {
 protected:
@@ -26,8 +24,7 @@ protected:
 
     double modOf (OscComponent& panel, const juce::String& knob)
     {
-        const auto& properties = panel.getKnob (knob).slider.getProperties();
-        return properties.contains (mod) ? (double) properties[mod] : -1.0;
+        return panel.getKnob (knob).getModulatedValue().value_or (-1.0);
     }
 
     TempWaveFolder waves;
@@ -95,7 +92,7 @@ TEST_F (OscComponentTest, ModArcsFollowTheLastSoundingVoice)
     panel.refresh();
     EXPECT_EQ (modOf (panel, "Fine"), 0.5);
     EXPECT_EQ (modOf (panel, "Pan"), 0.5);
-    EXPECT_EQ (modOf (panel, "Gain"), -1.0);   // only the two knobs carry the property
+    EXPECT_EQ (modOf (panel, "Gain"), -1.0);   // only the two knobs show one
 
     processor->synth.getModulation().setAmount (fine, ModulationStore::mpeStrike, 0.5f);
     processor->synth.getModulation().setAmount (pan, ModulationStore::mpeStrike, -0.4f);
