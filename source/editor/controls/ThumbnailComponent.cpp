@@ -28,7 +28,7 @@ ThumbnailComponent::ThumbnailComponent()
 
 ThumbnailComponent::~ThumbnailComponent() = default;
 
-void ThumbnailComponent::setState (double, juce::AudioBuffer<float> newBuffer)
+void ThumbnailComponent::setState (double, const juce::AudioBuffer<float>& newBuffer)
 {
     const auto hadChannels = buffer.getNumChannels() > 0;
     buffer.makeCopyOf (newBuffer, true);
@@ -97,9 +97,6 @@ void ThumbnailComponent::paint (juce::Graphics& g)
     const auto clip = g.getClipBounds();
     drawRows ((int) std::floor ((float) clip.getY() * scale), (int) std::ceil ((float) clip.getBottom() * scale));
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
-
-    g.setColour (juce::Colours::black);
-    g.drawRect (bounds, 2.5f);
 }
 
 void ThumbnailComponent::makePicture (float scale)
@@ -174,6 +171,37 @@ void ThumbnailComponent::drawRows (int firstRow, int endRow)
             const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin ((float) y + 1.0f, bottom) - juce::jmax ((float) y, top));
             reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (x, y - firstRow))->blend (lineColour, (juce::uint32) (cover * 255.0f));
         }
+    }
+
+    // The frame is part of the picture: stroked over it as a rectangle, each partial repaint
+    // would cut the stroke's outline against every rectangle of the window's repainted area.
+    const auto thickness = frameWidth * pictureScale;
+    const auto frameColumns = juce::jmin (w, (int) std::ceil (thickness));
+    const auto black = juce::Colours::black.getPixelARGB();
+
+    for (int y = firstRow; y < endRow; ++y)
+    {
+        auto* row = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y - firstRow));
+        const auto rows = ThumbnailGeometry::frameCover (y, picture.getHeight(), thickness);
+        const auto blendAt = [&] (int x)
+        {
+            const auto cover = rows + ThumbnailGeometry::frameCover (x, w, thickness) * (1.0f - rows);
+            row[x].blend (black, (juce::uint32) juce::roundToInt (cover * 255.0f));
+        };
+
+        if (rows > 0.0f)
+        {
+            for (int x = 0; x < w; ++x)
+                blendAt (x);
+
+            continue;
+        }
+
+        for (int x = 0; x < frameColumns; ++x)
+            blendAt (x);
+
+        for (int x = juce::jmax (frameColumns, w - frameColumns); x < w; ++x)
+            blendAt (x);
     }
 }
 

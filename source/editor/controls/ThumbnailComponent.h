@@ -26,7 +26,7 @@ public:
 
     /** Copies `buffer` (keeping this component's allocation where it can) and repaints what the
         new line changes. The sample rate does not change the drawing. */
-    void setState (double sampleRate, juce::AudioBuffer<float> buffer);
+    void setState (double sampleRate, const juce::AudioBuffer<float>& buffer);
 
     /** The buffer last handed over. */
     const juce::AudioBuffer<float>& getBuffer() const noexcept { return buffer; }
@@ -43,11 +43,12 @@ private:
     /** The columns of the buffer's line across `picture`. */
     void layOutColumns();
 
-    /** Draws the picture's rows firstRow..endRow - 1: the background, the fade under the line and
-        the line over both. */
+    /** Draws the picture's rows firstRow..endRow - 1: the background, the fade under the line, the
+        line over both and the black frame round them. */
     void drawRows (int firstRow, int endRow);
 
     static constexpr float halfLineWidth = 1.0f;   // the line is 2 pixels thick
+    static constexpr float frameWidth = 2.5f;
 
     juce::AudioBuffer<float> buffer;
     std::vector<ThumbnailGeometry::Span> spans;

@@ -90,4 +90,11 @@ void layOutColumns (const std::vector<Span>& spans, int width, int height, float
 
     columns.endRow = std::max (columns.endRow, columns.firstRow);
 }
+
+float frameCover (int index, int size, float thickness) noexcept
+{
+    const auto near = std::clamp (thickness - (float) index, 0.0f, 1.0f);
+    const auto far = std::clamp ((float) (index + 1) - ((float) size - thickness), 0.0f, 1.0f);
+    return std::min (1.0f, near + far);
+}
 } // namespace ThumbnailGeometry

@@ -37,4 +37,10 @@ struct Columns
     a column's line reaches halfway to each neighbour's extreme and `halfLine` beyond, so a
     one-sample spike is as wide as a stroked line would draw it. Reuses `columns`' storage. */
 void layOutColumns (const std::vector<Span>& spans, int width, int height, float halfLine, Columns& columns);
+
+/** How much of pixel `index` (0 to size - 1, along one side) a frame `thickness` pixels wide at
+    both ends of that side covers, 0 to 1. A pixel's cover by the whole frame is
+    rows + columns * (1 - rows), with one cover across the rows and one across the columns: the
+    frame's sides run between its top and bottom. */
+float frameCover (int index, int size, float thickness) noexcept;
 } // namespace ThumbnailGeometry

@@ -120,4 +120,26 @@ TEST (ThumbnailGeometry, ColumnsChangeOnlyTheRowsTheLineAndTheFadeEdgeCross)
         }
     }
 }
+
+TEST (ThumbnailGeometry, TheFrameCoversWholePixelsAndPartOfTheLastOneAtEachEnd)
+{
+    struct Case
+    {
+        int size;
+        float thickness;
+        std::vector<float> cover;
+    };
+
+    const Case cases[] = {
+        { 10, 2.5f, { 1, 1, 0.5f, 0, 0, 0, 0, 0.5f, 1, 1 } },
+        { 10, 3.75f, { 1, 1, 1, 0.75f, 0, 0, 0.75f, 1, 1, 1 } },   // at 150 % zoom
+        { 4, 2.5f, { 1, 1, 1, 1 } },                                // both ends meet
+        { 6, 0.0f, { 0, 0, 0, 0, 0, 0 } },
+    };
+
+    for (const auto& c : cases)
+        for (int i = 0; i < c.size; ++i)
+            EXPECT_FLOAT_EQ (ThumbnailGeometry::frameCover (i, c.size, c.thickness), c.cover[(size_t) i])
+                << c.size << " pixels, " << c.thickness << " thick, pixel " << i;
+}
 } // namespace
