@@ -49,8 +49,19 @@ void WholeScaleImageCache::paint (juce::Graphics& g)
         validArea = bounds;
     }
 
+    // Only the part of the picture the repaint shows: the renderer cuts the picture's whole area
+    // against every rectangle of the repainted area, row by row, before it copies a pixel.
+    const auto shown = g.getClipBounds().getIntersection (bounds);
+
+    if (shown.isEmpty())
+        return;
+
+    const auto source = shown * wholeScale;
     g.setColour (juce::Colours::black.withAlpha (component.getAlpha()));
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / (float) wholeScale), false);
+    g.drawImageTransformed (image.getClippedImage (source),
+                            juce::AffineTransform::translation ((float) source.getX(), (float) source.getY())
+                                .scaled (1.0f / (float) wholeScale),
+                            false);
 }
 
 bool WholeScaleImageCache::invalidateAll()

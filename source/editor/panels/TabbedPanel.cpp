@@ -14,7 +14,15 @@ void TabbedPanel::paint (juce::Graphics& g)
 {
     g.fillAll (TavikColours::pistachio);
     g.setColour (TavikColours::charcoal);
-    g.drawRect (getLocalBounds(), 1);
+
+    // Four filled sides rather than drawRect, which outlines the frame as one shape and cuts it
+    // against every rectangle of the repainted area: the panel repaints under every live marker
+    // and arc on its knobs, many times a second.
+    auto frame = getLocalBounds();
+    g.fillRect (frame.removeFromTop (1));
+    g.fillRect (frame.removeFromBottom (1));
+    g.fillRect (frame.removeFromLeft (1));
+    g.fillRect (frame.removeFromRight (1));
 }
 
 void TabbedPanel::resized()

@@ -69,6 +69,41 @@ TEST (WholeScaleImageCache, AtWholeScalesTheCachedDialLooksAsTheDialDrawnDirectl
     }
 }
 
+TEST (WholeScaleImageCache, APartialRepaintCopiesTheSamePixelsInPlace)
+{
+    // A live marker repaints a few pixels of the dial: what the cache copies there is the picture's
+    // own pixels at the same place, and nothing outside.
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        ScaledKnob cached (true);
+        const auto whole = cached.paintAt (scale);
+        const juce::Rectangle<int> area (13, 17, 21, 9);
+
+        juce::Image part (juce::Image::ARGB, whole.getWidth(), whole.getHeight(), true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (part);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.reduceClipRegion (area);
+            cached.knob.paintEntireComponent (g, false);
+        }
+
+        const auto physical = (area.toFloat() * scale).toNearestInt();
+        int wrong = 0, painted = 0;
+
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                const auto inside = physical.contains (x, y);
+                wrong += (inside ? part.getPixelAt (x, y) != whole.getPixelAt (x, y) : part.getPixelAt (x, y).getAlpha() != 0) ? 1 : 0;
+                painted += inside && part.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
+            }
+
+        EXPECT_EQ (wrong, 0);
+        EXPECT_GT (painted, physical.getWidth() * physical.getHeight() / 2);   // the area holds some of the dial
+    }
+}
+
 TEST (WholeScaleImageCache, ANewValueRedrawsTheDial)
 {
     ScaledKnob cached (true), plain (false);
