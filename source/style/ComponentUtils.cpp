@@ -3,6 +3,8 @@
 #include "style/FrameGeometry.h"
 #include "style/TavikColours.h"
 
+#include <algorithm>
+
 void ComponentUtils::drawOutlineAndLabel (juce::Graphics& g, juce::Rectangle<int> bounds, juce::String text)
 {
     // A knob's live marker or modulation arc repaints a few pixels inside a frame, many times a
@@ -10,7 +12,7 @@ void ComponentUtils::drawOutlineAndLabel (juce::Graphics& g, juce::Rectangle<int
     // what changed.
     const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat (text));
 
-    if (! FrameGeometry::reaches (bounds, titleWidth, g.getClipBounds()))
+    if (! frameShows (g, bounds, titleWidth))
         return;
 
     const auto layout = FrameGeometry::layout (bounds, titleWidth);
@@ -22,4 +24,10 @@ void ComponentUtils::drawOutlineAndLabel (juce::Graphics& g, juce::Rectangle<int
 
     g.setColour (TavikColours::charcoal.withAlpha ((juce::uint8) 0x40));
     g.strokePath (path, juce::PathStrokeType (6.0f));
+}
+
+bool ComponentUtils::frameShows (juce::Graphics& g, juce::Rectangle<int> bounds, int titleWidth)
+{
+    const auto parts = FrameGeometry::parts (bounds, titleWidth);
+    return std::any_of (parts.begin(), parts.end(), [&] (auto part) { return g.clipRegionIntersects (part); });
 }

@@ -13,4 +13,10 @@ public:
     /** Draws the frame of `bounds` (in the caller's coordinates) titled `text`, in the context's
         current font. */
     void drawOutlineAndLabel (juce::Graphics& g, juce::Rectangle<int> bounds, juce::String text);
+
+    /** Whether the area `g` paints reaches any part of the frame of `bounds` titled `titleWidth`
+        px wide. Asked of each rectangle of the repainted area, not of their bounding box: two
+        live markers at a panel's opposite corners repaint a box that spans its frame, but
+        neither touches it. */
+    static bool frameShows (juce::Graphics& g, juce::Rectangle<int> bounds, int titleWidth);
 };

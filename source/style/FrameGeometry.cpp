@@ -1,5 +1,7 @@
 #include "style/FrameGeometry.h"
 
+#include <algorithm>
+
 namespace FrameGeometry
 {
 Layout layout (juce::Rectangle<int> bounds, int titleWidth) noexcept
@@ -55,11 +57,19 @@ juce::Rectangle<int> interior (juce::Rectangle<int> bounds) noexcept
     return bounds.withTrimmedLeft (12).withTrimmedRight (12).withTrimmedTop (14).withTrimmedBottom (12);
 }
 
+std::array<juce::Rectangle<int>, 5> parts (juce::Rectangle<int> bounds, int titleWidth) noexcept
+{
+    const auto inside = interior (bounds);
+    return { bounds.withBottom (inside.getY()),
+             bounds.withTop (inside.getBottom()),
+             bounds.withLeft (inside.getRight()).withTop (inside.getY()).withBottom (inside.getBottom()),
+             bounds.withRight (inside.getX()).withTop (inside.getY()).withBottom (inside.getBottom()),
+             layout (bounds, titleWidth).titleBox };
+}
+
 bool reaches (juce::Rectangle<int> bounds, int titleWidth, juce::Rectangle<int> area) noexcept
 {
-    if (! area.intersects (bounds))
-        return false;
-
-    return ! interior (bounds).contains (area) || area.intersects (layout (bounds, titleWidth).titleBox);
+    const auto all = parts (bounds, titleWidth);
+    return std::any_of (all.begin(), all.end(), [&] (auto part) { return part.intersects (area); });
 }
 }

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 /** Where a panel frame's parts go, given the panel bounds and the measured title width.
 
     Pure geometry, shared by ComponentUtils::drawOutlineAndLabel and its tests. */
@@ -28,6 +30,10 @@ namespace FrameGeometry
     /** The area inside the frame that neither the outline nor its 6 px shadow stroke reaches
         (the title box may still reach into its top). */
     juce::Rectangle<int> interior (juce::Rectangle<int> bounds) noexcept;
+
+    /** Where drawing the frame can change pixels: the four bands between `bounds` and the
+        interior, and the title box. */
+    std::array<juce::Rectangle<int>, 5> parts (juce::Rectangle<int> bounds, int titleWidth) noexcept;
 
     /** Whether drawing the frame of a title `titleWidth` px wide can change any pixel of area: a
         repaint of a few pixels inside a frame or beside it need not draw the frame again. */

@@ -113,6 +113,34 @@ TEST (PanelFrame, ARepaintReachingPastTheInteriorStillDrawsTheEdge)
     EXPECT_TRUE (painted (bottom, 150, inside.getBottom() + 1));
 }
 
+TEST (PanelFrame, EachRepaintedRectangleIsAskedOnItsOwn)
+{
+    // Two live markers at opposite corners of a panel's interior: their bounding box spans the
+    // frame, but neither rectangle touches it. Moved onto the left edge's halo, one does.
+    const juce::Rectangle<int> bounds { 0, 0, 300, 200 };
+    const auto inside = FrameGeometry::interior (bounds);
+    const juce::Rectangle<int> topLeft (inside.getX(), 30, 10, 10), bottomRight (inside.getRight() - 10, inside.getBottom() - 10, 10, 10);
+
+    struct Case { juce::Rectangle<int> first, second; bool shows; };
+    const Case cases[] = { { topLeft, bottomRight, false },
+                           { topLeft.translated (-1, 0), bottomRight, true },
+                           { topLeft, bottomRight.translated (0, 1), true },
+                           { topLeft.translated (bounds.getWidth(), 0), bottomRight, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.first.toString() + " + " + c.second.toString());
+        juce::Image image (juce::Image::ARGB, 300, 200, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        juce::RectangleList<int> area (c.first);
+        area.addWithoutMerging (c.second);
+        g.reduceClipRegion (area);
+
+        EXPECT_EQ (ComponentUtils::frameShows (g, bounds, titleWidth ("Filter")), c.shows);
+        EXPECT_EQ (FrameGeometry::reaches (bounds, titleWidth ("Filter"), c.first) || FrameGeometry::reaches (bounds, titleWidth ("Filter"), c.second), c.shows);
+    }
+}
+
 TEST (PanelFrame, EmptyTitleLeavesAFourPixelGap)
 {
     const auto image = drawFrame ({ 0, 0, 300, 200 }, {}, 300, 200);

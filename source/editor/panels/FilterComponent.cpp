@@ -1,6 +1,7 @@
 #include "editor/panels/FilterComponent.h"
 
 #include "core/Constants.h"
+#include "style/ComponentUtils.h"
 #include "style/FrameGeometry.h"
 #include "style/TavikColours.h"
 
@@ -132,7 +133,7 @@ void FilterComponent::drawFrame (juce::Graphics& g) const
     const auto titleWidth = (int) std::ceil (juce::Font().getStringWidthFloat (title));
 
     // Inside the frame only its fill shows: a knob's live marker need not stroke the outline.
-    if (! FrameGeometry::reaches (bounds, titleWidth, g.getClipBounds()))
+    if (! ComponentUtils::frameShows (g, bounds, titleWidth))
     {
         g.fillAll (juce::Colours::yellowgreen);
         return;
