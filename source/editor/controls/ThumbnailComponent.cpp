@@ -3,6 +3,8 @@
 #include "editor/controls/ThumbnailGeometry.h"
 #include "style/TavikColours.h"
 
+#include <cstring>
+
 namespace
 {
 struct ColourDefault
@@ -152,13 +154,29 @@ void ThumbnailComponent::drawRows (int firstRow, int endRow)
     const auto lineColour = findColour (waveformColourId).withAlpha ((juce::uint8) 0xE6).getPixelARGB();
     const auto* starts = columns.fadeStarts.data();
 
+    // Each pixel is one four-byte store, whose last byte the next pixel overwrites, of a colour
+    // chosen by a mask rather than a branch: under a chord's line, which side of it a pixel lies
+    // on changes from one column to the next, and a branch per pixel is mispredicted as often.
+    const auto packed = [] (const juce::PixelRGB& pixel)
+    {
+        juce::uint32 word = 0;
+        std::memcpy (&word, &pixel, 3);
+        return word;
+    };
+    const auto backgroundWord = packed (background);
+
     for (int y = firstRow; y < endRow; ++y)
     {
-        auto* row = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y - firstRow));
-        const auto fadePixel = fadeRows[(size_t) y];
+        auto* row = pixels.getLinePointer (y - firstRow);
+        const auto difference = backgroundWord ^ packed (fadeRows[(size_t) y]);
 
-        for (int x = 0; x < w; ++x)
-            row[x] = y >= starts[x] ? fadePixel : background;
+        for (int x = 0; x < w - 1; ++x)
+        {
+            const auto word = backgroundWord ^ (difference & (0u - (juce::uint32) (y >= starts[x])));
+            std::memcpy (row + 3 * x, &word, 4);
+        }
+
+        reinterpret_cast<juce::PixelRGB*> (row)[w - 1] = y >= starts[w - 1] ? fadeRows[(size_t) y] : background;
     }
 
     for (int x = 0; x < w; ++x)
