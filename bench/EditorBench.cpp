@@ -155,17 +155,28 @@ BENCHMARK (ModulationRingsRefresh);
 namespace
 {
 /** The output picture alone, as the window's refresh clock repaints it while notes sound: a
-    512-sample block of a rich chord on a thumbnail the size it has in a 1200 x 900 window. */
+    512-sample block of a chord of n sawtooths on a thumbnail the size it has in a 1200 x 900
+    window. The more notes, the more the line jumps from one column to the next. */
 void ThumbnailPaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
     ThumbnailComponent thumbnail;
     thumbnail.setSize (700, 190);
 
+    const float periods[] = { 97, 61, 89, 53, 113, 71, 131, 47, 101, 67, 79, 59, 107, 43, 83, 73 };
+    const auto notes = (int) state.range (0);
     juce::AudioBuffer<float> block (2, 512);
+
     for (int i = 0; i < block.getNumSamples(); ++i)
+    {
+        auto value = -0.3f;
+
+        for (int n = 0; n < notes; ++n)
+            value += 0.6f / (float) notes * std::fmod ((float) i / periods[n], 1.0f);
+
         for (int ch = 0; ch < 2; ++ch)
-            block.setSample (ch, i, 0.3f * std::fmod ((float) i / 97.0f, 1.0f) + 0.3f * std::fmod ((float) i / 61.0f, 1.0f) - 0.3f);
+            block.setSample (ch, i, value);
+    }
 
     thumbnail.setState (48000.0, block);
     juce::Image image (juce::Image::ARGB, 700, 190, true, juce::SoftwareImageType());
@@ -181,7 +192,7 @@ void ThumbnailPaint (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (ThumbnailPaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (ThumbnailPaint)->ArgName ("notes")->Arg (2)->Arg (16)->Unit (benchmark::kMillisecond);
 
 namespace
 {

@@ -117,6 +117,7 @@ void ThumbnailComponent::makePicture (float scale)
     const juce::ColourGradient fade (violet.withAlpha ((juce::uint8) 0x80), 0.0f, plotTop,
                                      violet.withAlpha ((juce::uint8) 1).withRotatedHue (0.2f), 0.0f, plotBottom, false);
     fadeRows.resize ((size_t) h);
+    lineOverFade.resize ((size_t) h);
 
     for (int y = 0; y < h; ++y)
     {
@@ -179,15 +180,36 @@ void ThumbnailComponent::drawRows (int firstRow, int endRow)
         reinterpret_cast<juce::PixelRGB*> (row)[w - 1] = y >= starts[w - 1] ? fadeRows[(size_t) y] : background;
     }
 
+    // Where the line covers a whole pixel, what it makes of the background or of that row's fade
+    // is the same in every column: blended once per row here, picked per pixel below. Under a
+    // chord the line jumps across most of the picture's height from one column to the next.
+    auto lineOverBackground = background;
+    lineOverBackground.blend (lineColour, 255);
+
+    for (int y = firstRow; y < endRow; ++y)
+    {
+        lineOverFade[(size_t) y] = fadeRows[(size_t) y];
+        lineOverFade[(size_t) y].blend (lineColour, 255);
+    }
+
     for (int x = 0; x < w; ++x)
     {
         const auto top = columns.lineTops[(size_t) x], bottom = columns.lineBottoms[(size_t) x];
         const auto end = juce::jmin (endRow, (int) std::ceil (bottom));
+        const auto fadeStart = starts[x];
 
         for (auto y = juce::jmax (firstRow, (int) top); y < end; ++y)
         {
+            auto* pixel = reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (x, y - firstRow));
+
+            if ((float) y >= top && (float) y + 1.0f <= bottom)
+            {
+                *pixel = y >= fadeStart ? lineOverFade[(size_t) y] : lineOverBackground;
+                continue;
+            }
+
             const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin ((float) y + 1.0f, bottom) - juce::jmax ((float) y, top));
-            reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (x, y - firstRow))->blend (lineColour, (juce::uint32) (cover * 255.0f));
+            pixel->blend (lineColour, (juce::uint32) (cover * 255.0f));
         }
     }
 

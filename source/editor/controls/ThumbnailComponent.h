@@ -54,7 +54,7 @@ private:
     std::vector<ThumbnailGeometry::Span> spans;
     ThumbnailGeometry::Columns columns;
     juce::Image picture;
-    std::vector<juce::PixelRGB> fadeRows;
+    std::vector<juce::PixelRGB> fadeRows, lineOverFade;   // one colour per row of the picture
     float pictureScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThumbnailComponent)
