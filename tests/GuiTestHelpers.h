@@ -24,6 +24,18 @@ int countPaintedPixels (const juce::Image& image, juce::Rectangle<int> area);
 juce::MouseEvent mouseEventAt (juce::Component& target, juce::Point<float> position,
                                juce::ModifierKeys mods = {});
 
+/** Notes the areas a component asks to repaint: they reach its cached image first. Set it with
+    setCachedComponentImage, which takes ownership. */
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    juce::RectangleList<int>& areas;
+    explicit RepaintRecorder (juce::RectangleList<int>& a) : areas (a) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { areas.add ({ 0, 0, 1 << 20, 1 << 20 }); return false; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return false; }
+    void releaseResources() override {}
+};
+
 /** Puts a component in a window of its own on the (virtual) display and sends it the mouse
     events the window system would: through its peer, so JUCE's own mouse handling (hover,
     button states, clicks) runs as it does for a user. Needs a display: run under Xvfb. */

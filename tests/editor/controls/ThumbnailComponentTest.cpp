@@ -62,17 +62,6 @@ TEST (ThumbnailComponent, DrawsTheFirstChannelAcrossThePlot)
 
 TEST (ThumbnailComponent, ANewBlockRepaintsOnlyTheRowsItsLinesCrossAndLeavesTheWholePicture)
 {
-    // What a new block asks to repaint reaches the component's cached image first: note it there.
-    struct RepaintRecorder : juce::CachedComponentImage
-    {
-        juce::RectangleList<int>& areas;
-        explicit RepaintRecorder (juce::RectangleList<int>& a) : areas (a) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { areas.add ({ 0, 0, 1 << 20, 1 << 20 }); return false; }
-        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return false; }
-        void releaseResources() override {}
-    };
-
     const auto shifted = [] (float amplitude, float phase)
     {
         juce::AudioBuffer<float> b (1, 400);

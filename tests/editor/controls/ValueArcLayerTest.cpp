@@ -7,17 +7,6 @@
 
 namespace
 {
-/** Notes the areas a component asks to repaint: they reach its cached image first. */
-struct RepaintRecorder : juce::CachedComponentImage
-{
-    juce::RectangleList<int>& areas;
-    explicit RepaintRecorder (juce::RectangleList<int>& a) : areas (a) {}
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { areas.add ({ 0, 0, 1 << 20, 1 << 20 }); return false; }
-    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return false; }
-    void releaseResources() override {}
-};
-
 int pixelsDiffering (const juce::Image& a, const juce::Image& b, int tolerance)
 {
     int differing = 0;
