@@ -586,6 +586,10 @@ OstrelSynthAudioProcessor::MissingWave OstrelSynthAudioProcessor::getMissingWave
 
     // Once the oscillator plays another choice, what it was saved with no longer matters.
     const auto& entry = missingWaves[(size_t) oscillator];
+
+    if (entry.path.isEmpty())   // the common case, asked by the window at every refresh
+        return {};
+
     return entry.index == getWaveIndices()[(size_t) oscillator] ? entry : MissingWave {};
 }
 

@@ -37,11 +37,16 @@ void lineSpans (const float* samples, int numSamples, int width, float plotTop, 
         return a + (float) (position - (double) i) * (b - a);
     };
 
+    // Each column's right edge is the next one's left: its value is worked out once.
+    auto leftValue = valueAt (0.0);
+
     for (int c = 0; c < width; ++c)
     {
         const auto left = (double) c * samplesPerPixel, right = (double) (c + 1) * samplesPerPixel;
-        auto lo = std::min (valueAt (left), valueAt (right));
-        auto hi = std::max (valueAt (left), valueAt (right));
+        const auto rightValue = valueAt (right);
+        auto lo = std::min (leftValue, rightValue);
+        auto hi = std::max (leftValue, rightValue);
+        leftValue = rightValue;
 
         for (auto i = (int) std::ceil (left); i < right && i < numSamples; ++i)
         {

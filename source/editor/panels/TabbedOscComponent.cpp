@@ -7,7 +7,10 @@ TabbedOscComponent::TabbedOscComponent (OstrelSynthAudioProcessor& processor, ju
         records.push_back (OscComponentParams::forOscillator (i));
 
     for (int i = 0; i < numOscillators; ++i)
-        addPanelTab ("Oscillator " + juce::String (i + 1), new OscComponent (processor, tree, records[(size_t) i]));
+    {
+        panels[(size_t) i] = new OscComponent (processor, tree, records[(size_t) i]);
+        addPanelTab ("Oscillator " + juce::String (i + 1), panels[(size_t) i]);
+    }
 
     for (int i = 0; i < numOscillators; ++i)
     {
@@ -21,7 +24,8 @@ TabbedOscComponent::~TabbedOscComponent() = default;
 
 OscComponent& TabbedOscComponent::getPanel (int index)
 {
-    return *dynamic_cast<OscComponent*> (getTabs().getTabContentComponent (index));
+    jassert (juce::isPositiveAndBelow (index, numOscillators));
+    return *panels[(size_t) index];
 }
 
 juce::ToggleButton& TabbedOscComponent::getSwitch (int index)

@@ -26,6 +26,7 @@ public:
 
 private:
     std::vector<OscComponentParams> records;
+    std::array<OscComponent*, numOscillators> panels {};   // owned by the tabs; asked for at every refresh
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, numOscillators> switchAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TabbedOscComponent)
