@@ -106,16 +106,28 @@ class GalleryTest(unittest.TestCase):
                 self.assertLessEqual(c["x"] + c["width"], 1200)
                 self.assertLessEqual(c["y"] + c["height"], 900)
 
+    def parts_of(self, name):
+        """The entries after a component that lie within its bounds: depth first, its subtree."""
+        knob = self.tree.index(self.by_id[name])
+        k = self.tree[knob]
+        parts = []
+        for c in self.tree[knob + 1:]:
+            inside = (c["x"] >= k["x"] and c["y"] >= k["y"] and c["x"] + c["width"] <= k["x"] + k["width"]
+                      and c["y"] + c["height"] <= k["y"] + k["height"])
+            if not inside:
+                break
+            parts.append(c)
+        return parts
+
     def test_tree_is_depth_first_with_each_knobs_children_after_it(self):
         self.assertEqual(self.tree[0]["id"], "gallery")
-        ids = [c["id"] for c in self.tree]
-        knob = ids.index("knobHovered")
-        self.assertEqual(ids[knob + 1], "slider")
-        self.assertIn("label", ids[knob + 2:knob + 4])
+        ids = [c["id"] for c in self.parts_of("knobHovered")]
+        self.assertEqual(ids[0], "slider")
+        self.assertIn("label", ids)
+        self.assertLess(ids.index("slider"), ids.index("label"))
 
     def test_hovered_knob_shows_its_value_box_instead_of_its_label(self):
-        knob = self.tree.index(self.by_id["knobHovered"])
-        children = self.tree[knob + 1:knob + 4]
+        children = self.parts_of("knobHovered")
         label = next(c for c in children if c["id"] == "label")
         box = next(c for c in children if c["class"].endswith("SliderLabelComp"))
         self.assertFalse(label["visible"])
