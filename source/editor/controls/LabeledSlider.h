@@ -93,11 +93,8 @@ public:
     ModRingOverlay rings { slider };
 
 private:
-    ValueArcLayer modulatedArc { slider };
+    ValueArcLayer modulatedArc { slider };   // Fine's and Pan's live arc, above the dial
 
-public:
-
-private:
     /** Keeps the value box set up: JUCE replaces it whenever the slider's look or text-box style
         changes (a panel setting its own look and feel does this to every knob inside it). */
     struct ValueBoxKeeper : public juce::ComponentListener

@@ -86,10 +86,8 @@ void ThumbnailComponent::paint (juce::Graphics& g)
 
     // The picture is drawn at the display's own pixels, so it stays sharp at every zoom.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto w = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
-    const auto h = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
 
-    if (picture.getWidth() != w || picture.getHeight() != h || pictureScale != scale)
+    if (picture.getBounds() != pictureBoundsFor (scale) || pictureScale != scale)
     {
         makePicture (scale);
         layOutColumns();
@@ -101,10 +99,16 @@ void ThumbnailComponent::paint (juce::Graphics& g)
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
 }
 
+juce::Rectangle<int> ThumbnailComponent::pictureBoundsFor (float scale) const
+{
+    return { juce::jmax (1, juce::roundToInt ((float) getWidth() * scale)),
+             juce::jmax (1, juce::roundToInt ((float) getHeight() * scale)) };
+}
+
 void ThumbnailComponent::makePicture (float scale)
 {
-    const auto w = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
-    const auto h = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
+    const auto size = pictureBoundsFor (scale);
+    const auto w = size.getWidth(), h = size.getHeight();
     const auto plotTop = 10.0f * scale, plotBottom = (float) h - 10.0f * scale;
 
     pictureScale = scale;

@@ -37,6 +37,9 @@ public:
     void resized() override;
 
 private:
+    /** The picture's size, at `scale` physical pixels per pixel. */
+    juce::Rectangle<int> pictureBoundsFor (float scale) const;
+
     /** Makes `picture` for `scale` physical pixels per pixel, with the fade's colour per row. */
     void makePicture (float scale);
 
