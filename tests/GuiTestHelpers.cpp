@@ -108,6 +108,21 @@ void WindowMouse::send (juce::Point<float> p, juce::ModifierKeys mods)
                                 juce::Time::currentTimeMillis());
 }
 
+namespace juce
+{
+// JUCE's own step of its message loop: one message, or none when none waits.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+void pumpMessagesFor (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+}
+
 void WindowMouse::move (juce::Point<float> p)      { send (p, {}); }
 void WindowMouse::press (juce::Point<float> p, juce::ModifierKeys buttons) { send (p, buttons); }
 void WindowMouse::release (juce::Point<float> p)   { send (p, {}); }

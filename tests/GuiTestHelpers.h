@@ -36,6 +36,10 @@ struct RepaintRecorder : juce::CachedComponentImage
     void releaseResources() override {}
 };
 
+/** Runs the message queue for a while, timers included: the test binaries are built without JUCE's
+    modal loops. */
+void pumpMessagesFor (int milliseconds);
+
 /** Puts a component in a window of its own on the (virtual) display and sends it the mouse
     events the window system would: through its peer, so JUCE's own mouse handling (hover,
     button states, clicks) runs as it does for a user. Needs a display: run under Xvfb. */

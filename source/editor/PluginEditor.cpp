@@ -111,6 +111,13 @@ OstrelSynthAudioProcessorEditor::OstrelSynthAudioProcessorEditor (OstrelSynthAud
 
     tooltipWindow.setLookAndFeel (&customLookAndFeel);
 
+    // The tooltip window listens to the mouse over the whole desktop, which makes JUCE ask the
+    // display where the pointer is ten times a second for as long as the window is open, a round
+    // trip each time. All it needs of that is a click or a wheel move in this window, to put away a
+    // message it shows: it hears those from here, as they happen.
+    juce::Desktop::getInstance().removeGlobalMouseListener (&tooltipWindow);
+    addMouseListener (&tooltipWindow, true);
+
     content.addAndMakeVisible (diceButton);
     diceButton.setTooltip ("Randomize");
     diceButton.onClick = [this] { randomiseParameters(); };
@@ -167,6 +174,7 @@ OstrelSynthAudioProcessorEditor::~OstrelSynthAudioProcessorEditor()
     setLookAndFeel (nullptr);
     thumbnail.setLookAndFeel (nullptr);
     tooltipWindow.setLookAndFeel (nullptr);
+    removeMouseListener (&tooltipWindow);
 
     // Windows and menus opened later fall back to JUCE's own look rather than to one that is gone.
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &customLookAndFeel)

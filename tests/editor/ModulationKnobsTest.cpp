@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GuiTestHelpers.h"
 #include "TestHelpers.h"
 #include "core/EditHistory.h"
 #include "core/PluginProcessor.h"
@@ -182,6 +183,22 @@ TEST_F (ModulationKnobsTest, TheMpeChipsSitInTheMatrixTitleRowWithoutMovingItsPa
                 EXPECT_FALSE (chip.getBounds().intersects (matrix.getMpeChip (j).getBounds())) << i << " " << j;
         }
     }
+}
+
+TEST_F (ModulationKnobsTest, AClickInTheWindowPutsAwayAMessage)
+{
+    WindowMouse mouse (*editor);
+    auto* tip = dynamic_cast<juce::TooltipWindow*> (editor->findChildWithID ("tooltipWindow"));
+    ASSERT_NE (tip, nullptr);
+
+    editor->showMessage (editor->thumbnail, "Cutoff cannot be modulated");
+    ASSERT_TRUE (tip->isVisible());
+
+    // A click on the output picture, as the window's own events bring it; the tooltip window
+    // looks at what it heard on its next tick (every 123 ms).
+    mouse.click (editor->getLocalPoint (&editor->thumbnail, editor->thumbnail.getLocalBounds().getCentre()).toFloat());
+    pumpMessagesFor (400);
+    EXPECT_FALSE (tip->isVisible());
 }
 
 TEST_F (ModulationKnobsTest, ASourceLetGoWhereNoKnobTakesItSaysWhy)
