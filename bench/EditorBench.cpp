@@ -299,15 +299,15 @@ void EditorOpenWithNotes (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (EditorOpenWithNotes)->ArgNames ({ "notes", "routes" })->Args ({ 0, 0 })->Args ({ 16, 0 })->Args ({ 16, 8 })
+BENCHMARK (EditorOpenWithNotes)->ArgNames ({ "notes", "routes" })->Args ({ 0, 0 })->Args ({ 0, 8 })->Args ({ 16, 0 })->Args ({ 16, 8 })
                                ->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
 
 namespace
 {
 /** The floor under the figures above: an empty window of the same size, which paints nothing and
-    runs no timer of ours. What it costs is JUCE's own per-window work on this display (on Linux a
-    vertical-blank timer at the screen's rate, the tooltip and mouse timers), which every editor
-    pays; the editor's own cost is what it adds to this. */
+    runs no timer of ours. What it costs is JUCE's own per-window work on this display (on Linux the
+    message loop's wait on the display and a vertical-blank timer at the screen's rate), which every
+    editor pays; the editor's own cost is what it adds to this. */
 void EmptyWindowOpen (benchmark::State& state)
 {
     if (! hasDisplay (state))
