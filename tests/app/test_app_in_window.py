@@ -170,6 +170,19 @@ class AppSession:
     def window_geometry(self):
         return self.x.geometry(self.window)
 
+    def steady_geometry(self, ready, timeout=5.0, quiet=0.6):
+        """The window's geometry once `ready` holds for it and it has not changed for `quiet` seconds."""
+        deadline = time.monotonic() + timeout
+        previous, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            geometry = self.window_geometry()
+            if geometry != previous:
+                previous, since = geometry, time.monotonic()
+            elif ready(geometry) and time.monotonic() - since >= quiet:
+                return geometry
+            time.sleep(0.05)
+        return previous
+
     def editor_size(self):
         """The editor's size: the window less its border and title bar."""
         _, _, w, h = self.window_geometry()
@@ -233,10 +246,10 @@ class AppSession:
         raise StepFailed("no painted OstrelSynth window within 60 s")
 
     def refresh_map(self):
-        """Takes the window's current size and the map for it."""
-        wx, wy, _, _ = self.window_geometry()
+        """Takes the window's size and place, once they have stopped changing, and the map for them."""
+        wx, wy, ww, wh = self.steady_geometry(lambda _: True)
         self.origin = (wx + self.border, wy + self.border + TITLE_BAR)
-        self.map = self.ui_map(*self.editor_size())
+        self.map = self.ui_map(ww - 2 * self.border, wh - 2 * self.border - TITLE_BAR)
 
     def quit(self):
         """Quits as a user does: the close button at the right end of the title bar."""
@@ -1177,18 +1190,20 @@ def session_keyboard_and_zoom(run, display, jack, home, require):
             menu = s.map.settings_menu
             popup = s.click_to_open(s.centre(s.map.find(cid="settingsButton")))
             s.pick_from_menu(menu, popup, [f"{ZOOM} %"])
-            deadline = time.monotonic() + 5
-            while time.monotonic() < deadline and s.editor_size()[0] != DEFAULT_SIZE[0] * ZOOM // 100:
-                time.sleep(0.1)
-            w, h = s.editor_size()
+            # The window grows first and is moved back onto the screen a moment later: its place is
+            # read once size and place have both stopped changing, or a loaded machine would judge the
+            # picture from where the window stood before the move.
+            geometry = s.steady_geometry(lambda g: g[2] - 2 * s.border == DEFAULT_SIZE[0] * ZOOM // 100)
+            w, h = geometry[2] - 2 * s.border, geometry[3] - 2 * s.border - TITLE_BAR
             check(w == DEFAULT_SIZE[0] * ZOOM // 100,
                   f"at {ZOOM} % the editor is {w} x {h}; expected {DEFAULT_SIZE[0] * ZOOM // 100} wide")
             check(h <= display.height, f"at {ZOOM} % the editor is {h} tall, more than the screen")
-            wx, wy, _, _ = s.window_geometry()
-            s.origin = (wx + s.border, wy + s.border + TITLE_BAR)
             s.map = s.ui_map(w, h, zoom=ZOOM)
+            s.origin = (geometry[0] + s.border, geometry[1] + s.border + TITLE_BAR)
             s.park_pointer()
             image = s.settled()
+            check(s.window_geometry() == geometry,
+                  f"the window moved from {geometry} to {s.window_geometry()} after it had stood still")
             run.save(image, f"s8-zoom-{ZOOM}")
             # Judged on the part of the window the screen shows (see the next step).
             fraction = s.painted_fraction(image, s.origin, s.map, on_screen_only=True)
