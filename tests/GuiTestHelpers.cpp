@@ -114,13 +114,20 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
-void pumpMessagesFor (int milliseconds)
+bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
 
-    while (juce::Time::getMillisecondCounter() < end)
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (2);
+    }
+
+    return true;
 }
 
 void WindowMouse::move (juce::Point<float> p)      { send (p, {}); }

@@ -36,9 +36,10 @@ struct RepaintRecorder : juce::CachedComponentImage
     void releaseResources() override {}
 };
 
-/** Runs the message queue for a while, timers included: the test binaries are built without JUCE's
-    modal loops. */
-void pumpMessagesFor (int milliseconds);
+/** Runs the message queue, timers included, until `done` holds or `timeoutMilliseconds` have passed;
+    returns whether it holds. The test binaries are built without JUCE's modal loops, and a loaded
+    machine may take its time over a timer's tick. */
+bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMilliseconds = 5000);
 
 /** Puts a component in a window of its own on the (virtual) display and sends it the mouse
     events the window system would: through its peer, so JUCE's own mouse handling (hover,

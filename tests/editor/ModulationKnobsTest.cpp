@@ -197,8 +197,7 @@ TEST_F (ModulationKnobsTest, AClickInTheWindowPutsAwayAMessage)
     // A click on the output picture, as the window's own events bring it; the tooltip window
     // looks at what it heard on its next tick (every 123 ms).
     mouse.click (editor->getLocalPoint (&editor->thumbnail, editor->thumbnail.getLocalBounds().getCentre()).toFloat());
-    pumpMessagesFor (400);
-    EXPECT_FALSE (tip->isVisible());
+    EXPECT_TRUE (pumpMessagesUntil ([tip] { return ! tip->isVisible(); }));
 }
 
 TEST_F (ModulationKnobsTest, ASourceLetGoWhereNoKnobTakesItSaysWhy)
