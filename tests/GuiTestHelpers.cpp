@@ -108,6 +108,10 @@ void WindowMouse::send (juce::Point<float> p, juce::ModifierKeys mods)
                                 juce::Time::currentTimeMillis());
 }
 
+void WindowMouse::move (juce::Point<float> p)      { send (p, {}); }
+void WindowMouse::press (juce::Point<float> p, juce::ModifierKeys buttons) { send (p, buttons); }
+void WindowMouse::release (juce::Point<float> p)   { send (p, {}); }
+
 namespace juce
 {
 // JUCE's own step of its message loop: one message, or none when none waits.
@@ -129,7 +133,3 @@ bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMillisecon
 
     return true;
 }
-
-void WindowMouse::move (juce::Point<float> p)      { send (p, {}); }
-void WindowMouse::press (juce::Point<float> p, juce::ModifierKeys buttons) { send (p, buttons); }
-void WindowMouse::release (juce::Point<float> p)   { send (p, {}); }
